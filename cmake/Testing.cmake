@@ -1,0 +1,43 @@
+# Test helpers shared by every test folder.
+#
+# pyrelle_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...] [SERIAL])
+# builds one GoogleTest executable and registers each of its tests with CTest. By default SDL runs
+# headless (dummy video and audio drivers); a test that needs a real X display sets
+# ENV SDL_VIDEODRIVER=x11 and LABELS x11. SERIAL marks tests that bind fixed ports or devices.
+# LABELS threads puts a test into the ThreadSanitizer run.
+
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+  # Built from source with our flags, so that the sanitizer builds instrument it as well.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+set(PYRELLE_TEST_ENV
+    SDL_VIDEODRIVER=dummy
+    SDL_AUDIODRIVER=dummy
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+
+function(pyrelle_add_test)
+  cmake_parse_arguments(T "SERIAL" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Later entries win: a test's own ENV overrides the headless defaults.
+  set(env ${PYRELLE_TEST_ENV} ${T_ENV} "PYRELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+          "PYRELLE_RUN_DIR=${PYRELLE_RUN_DIR}")
+  set(props ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT 120)
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+endfunction()

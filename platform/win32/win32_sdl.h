@@ -1,0 +1,31 @@
+// What the other platform modules need of the Windows layer's SDL side: the SDL window behind a
+// window handle, the video subsystem, and the SDL events as the message pump takes them.
+// The game's code never includes this header.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "win32.h"
+
+// Starts SDL's video and events subsystems once for the process (reference counted); false when
+// no video driver can be had (no display).
+bool win32AcquireVideo();
+void win32ReleaseVideo();
+
+// The SDL window of a window handle, or null.
+SDL_Window* win32SdlWindow(HWND hwnd);
+// The window handle whose SDL window has this id, or null.
+HWND win32WindowFromSdlId(Uint32 windowId);
+
+// Called on the pumping thread for every SDL event, when the message pump takes it from SDL and
+// before it becomes a window message (so key state is current even before the message is
+// dispatched). Returns an id for win32RemoveEventObserver.
+using Win32EventObserver = std::function<void(const SDL_Event&)>;
+int win32AddEventObserver(Win32EventObserver observer);
+void win32RemoveEventObserver(int id);
+
+// Takes every pending SDL event and turns it into window messages (what PeekMessageA does when
+// its queue is empty). For tests and for modules that need events current at once.
+void win32PumpEvents();
