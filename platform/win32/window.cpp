@@ -1,0 +1,235 @@
+// Window classes and windows on SDL windows. A window's rectangle includes a frame of fixed
+// metrics around the SDL window, which is the client area; so AdjustWindowRect, CreateWindowExA
+// and GetWindowRect agree with each other whatever the desktop's own decorations are.
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "win32_sdl.h"
+#include "window_internal.h"
+
+namespace {
+
+struct WindowClass {
+    WNDPROC procedure;
+    UINT style;
+};
+
+std::map<std::string, WindowClass>& windowClasses() {
+    static std::map<std::string, WindowClass> classes;
+    return classes;
+}
+
+// Windows are made and destroyed on the pumping thread, but other threads post to them.
+std::mutex windowsLock;
+std::map<Uint32, HWND>& windows() {
+    static std::map<Uint32, HWND> byId;
+    return byId;
+}
+
+std::mutex videoLock;
+int videoUsers = 0;
+
+constexpr LONG frameBorder = 8;
+constexpr LONG captionHeight = 23;
+
+}  // namespace
+
+namespace win32 {
+
+HWND findWindow(Uint32 sdlWindowId) {
+    std::lock_guard lock(windowsLock);
+    auto found = windows().find(sdlWindowId);
+    return found == windows().end() ? nullptr : found->second;
+}
+
+bool isWindow(HWND hwnd) {
+    if (hwnd == nullptr) return false;
+    std::lock_guard lock(windowsLock);
+    for (auto& [id, window] : windows()) {
+        if (window == hwnd) return true;
+    }
+    return false;
+}
+
+RECT frameOf(DWORD style) {
+    LONG border = (style & WS_THICKFRAME) ? frameBorder : (style & WS_CAPTION) ? 3 : 0;
+    LONG caption = (style & WS_CAPTION) == WS_CAPTION ? captionHeight : 0;
+    return RECT{border, border + caption, border, border};
+}
+
+}  // namespace win32
+
+bool win32AcquireVideo() {
+    std::lock_guard lock(videoLock);
+    if (videoUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    ++videoUsers;
+    return true;
+}
+
+void win32ReleaseVideo() {
+    std::lock_guard lock(videoLock);
+    if (videoUsers > 0 && --videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Window* win32SdlWindow(HWND hwnd) { return win32::isWindow(hwnd) ? hwnd->sdl : nullptr; }
+
+HWND win32WindowFromSdlId(Uint32 windowId) { return win32::findWindow(windowId); }
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA) ||
+        windowClass->lpfnWndProc == nullptr || windowClass->lpszClassName == nullptr) {
+        return 0;
+    }
+    auto [entry, added] = windowClasses().emplace(
+        windowClass->lpszClassName, WindowClass{windowClass->lpfnWndProc, windowClass->style});
+    if (!added) return 0;  // a class name is registered once
+    return static_cast<ATOM>(0xC000 + windowClasses().size());
+}
+
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
+    if (rect == nullptr || menu) return FALSE;
+    RECT frame = win32::frameOf(style);
+    rect->left -= frame.left;
+    rect->top -= frame.top;
+    rect->right += frame.right;
+    rect->bottom += frame.bottom;
+    return TRUE;
+}
+
+HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
+    if (className == nullptr) return nullptr;
+    auto found = windowClasses().find(className);
+    if (found == windowClasses().end()) return nullptr;
+    RECT frame = win32::frameOf(style);
+    int clientWidth = width - frame.left - frame.right;
+    int clientHeight = height - frame.top - frame.bottom;
+    if (clientWidth <= 0 || clientHeight <= 0) return nullptr;
+    if (!win32AcquireVideo()) return nullptr;
+
+    Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_THICKFRAME) ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* sdl = SDL_CreateWindow(windowName ? windowName : "", x + frame.left,
+                                       y + frame.top, clientWidth, clientHeight, flags);
+    if (sdl == nullptr) {
+        win32ReleaseVideo();
+        return nullptr;
+    }
+    auto* window = new Win32Window{sdl, found->second.procedure, style, std::this_thread::get_id()};
+    std::lock_guard lock(windowsLock);
+    windows()[SDL_GetWindowID(sdl)] = window;
+    return window;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    if (!win32::isWindow(hwnd)) return FALSE;
+    hwnd->procedure(hwnd, WM_DESTROY, 0, 0);
+    {
+        std::lock_guard lock(windowsLock);
+        windows().erase(SDL_GetWindowID(hwnd->sdl));
+    }
+    SDL_DestroyWindow(hwnd->sdl);
+    delete hwnd;
+    win32ReleaseVideo();
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    if (!win32::isWindow(hwnd) || rect == nullptr) return FALSE;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(hwnd->sdl, &width, &height);
+    *rect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    if (!win32::isWindow(hwnd) || rect == nullptr) return FALSE;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(hwnd->sdl, &x, &y);
+    SDL_GetWindowSize(hwnd->sdl, &width, &height);
+    RECT frame = win32::frameOf(hwnd->style);
+    *rect = RECT{x - frame.left, y - frame.top, x + width + frame.right,
+                 y + height + frame.bottom};
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    if (!win32::isWindow(hwnd)) return FALSE;
+    BOOL wasVisible = (SDL_GetWindowFlags(hwnd->sdl) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
+    switch (cmdShow) {
+        case SW_HIDE:
+            SDL_HideWindow(hwnd->sdl);
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+            SDL_ShowWindow(hwnd->sdl);
+            SDL_MinimizeWindow(hwnd->sdl);
+            break;
+        case SW_SHOWMAXIMIZED:
+            SDL_ShowWindow(hwnd->sdl);
+            SDL_MaximizeWindow(hwnd->sdl);
+            break;
+        case SW_RESTORE:
+            SDL_ShowWindow(hwnd->sdl);
+            SDL_RestoreWindow(hwnd->sdl);
+            break;
+        default:
+            SDL_ShowWindow(hwnd->sdl);
+            SDL_RaiseWindow(hwnd->sdl);
+            break;
+    }
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    if (!win32::isWindow(hwnd)) return FALSE;
+    if (SDL_GetWindowFlags(hwnd->sdl) & SDL_WINDOW_SHOWN) hwnd->procedure(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    if (!win32::isWindow(hwnd)) return FALSE;
+    RECT frame = win32::frameOf(hwnd->style);
+    int clientWidth = width - frame.left - frame.right;
+    int clientHeight = height - frame.top - frame.bottom;
+    if (clientWidth <= 0 || clientHeight <= 0) return FALSE;
+    SDL_SetWindowPosition(hwnd->sdl, x + frame.left, y + frame.top);
+    SDL_SetWindowSize(hwnd->sdl, clientWidth, clientHeight);
+    if (repaint) win32::postMessage(hwnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+    if (!win32::isWindow(hwnd) || paint == nullptr) return nullptr;
+    static Win32DC deviceContext;
+    *paint = PAINTSTRUCT{&deviceContext, FALSE, RECT{}};
+    GetClientRect(hwnd, &paint->rcPaint);
+    return &deviceContext;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+    return win32::isWindow(hwnd) && paint != nullptr ? TRUE : FALSE;
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_SETCURSOR:
+            // The class cursor (the arrow) over the client area.
+            if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT &&
+                SDL_WasInit(SDL_INIT_VIDEO)) {
+                SDL_SetCursor(SDL_GetDefaultCursor());
+                SDL_ShowCursor(SDL_ENABLE);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return 0;
+    }
+}

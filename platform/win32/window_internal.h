@@ -1,0 +1,35 @@
+// The window objects behind HWND, shared by the window functions and the message queue.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <thread>
+
+#include "win32.h"
+
+struct Win32Window {
+    SDL_Window* sdl = nullptr;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    std::thread::id thread;  // the thread that created the window and pumps its messages
+};
+
+struct Win32DC {};
+
+namespace win32 {
+
+// Every live window, by SDL window id; null when none has it.
+HWND findWindow(Uint32 sdlWindowId);
+bool isWindow(HWND hwnd);
+
+// The window frame that a style adds around the client area.
+RECT frameOf(DWORD style);
+
+// Queues a message for the pumping thread (input, posted and quit messages).
+void postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Turns one SDL event into window messages.
+void translateEvent(const SDL_Event& event);
+
+}  // namespace win32
