@@ -1,7 +1,7 @@
 # Test helpers shared by every test folder.
 #
 # pyrelle_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...] [SERIAL])
-# builds one GoogleTest executable and registers each of its tests with CTest. By default SDL runs
+# builds one GoogleTest program and registers it as one CTest test. By default SDL runs
 # headless (dummy video and audio drivers); a test that needs a real X display sets
 # ENV SDL_VIDEODRIVER=x11 and LABELS x11. SERIAL marks tests that bind fixed ports or devices.
 # LABELS threads puts a test into the ThreadSanitizer run.
@@ -14,7 +14,6 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt)
 else()
   find_package(GTest REQUIRED)
 endif()
-include(GoogleTest)
 
 set(PYRELLE_TEST_ENV
     SDL_VIDEODRIVER=dummy
@@ -27,15 +26,15 @@ function(pyrelle_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # Later entries win: a test's own ENV overrides the headless defaults.
-  set(env ${PYRELLE_TEST_ENV} ${T_ENV} "PYRELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-          "PYRELLE_RUN_DIR=${PYRELLE_RUN_DIR}")
-  set(props ENVIRONMENT "${env}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT 120)
+  # One CTest test per test program. Later entries win: a test's own ENV overrides the defaults.
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "${PYRELLE_TEST_ENV};${T_ENV};PYRELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;PYRELLE_RUN_DIR=${PYRELLE_RUN_DIR}"
+    TIMEOUT 300)
   if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
   if(T_SERIAL)
-    list(APPEND props RUN_SERIAL TRUE)
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()

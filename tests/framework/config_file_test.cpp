@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config_file.h"
+
+namespace {
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    ConfigFile read(const std::string& text) {
+        path = std::filesystem::temp_directory_path() /
+               ("pyrelle_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cfg");
+        std::ofstream(path, std::ios::binary) << text;
+        return ConfigFile(path.string());
+    }
+    void TearDown() override { std::filesystem::remove(path); }
+    std::filesystem::path path;
+};
+
+TEST_F(ConfigFileTest, BlanksAroundTheEqualsSignStayInTheValueText) {
+    ConfigFile config = read("speed = 3.0\nconnectIP = 10.0.0.1\n[Network]\naddress=127.0.0.1");
+    float speed = 0;
+    config.get("", "speed", speed, 1.0f);
+    EXPECT_FLOAT_EQ(speed, 3.0f);
+    std::string ip;
+    config.get("", "connectIP", ip, "none");
+    EXPECT_EQ(ip, " 10.0.0.1");
+    config.get("Network", "address", ip, "none");
+    EXPECT_EQ(ip, "127.0.0.1");  // the last line needs no line end
+}
+
+TEST_F(ConfigFileTest, LinesAreClassifiedByTheirFirstEqualsSignThenBrackets) {
+    ConfigFile config = read(
+        "top=1\n"
+        "[ Character ]\n"
+        "[a=b]\n"
+        "=empty\n"
+        "  #hash=1\n"
+        "#comment=2\n"
+        "[Broken\n"
+        "after=3\r\n"
+        "junk line\n"
+        "[Game]\n"
+        "fullscreen=1\n"
+        "[Character]\n"
+        "later=4\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case present[] = {
+        {"", "top", "1"},
+        {"Character", "[a", "b]"},
+        {"Character", "", "empty"},
+        {"Character", "#hash", "1"},
+        {"Character", "after", "3"},  // the bracket without its pair changed nothing; CR dropped
+        {"Game", "fullscreen", "1"},
+        {"Character", "later", "4"},  // a section named twice continues
+    };
+    for (const Case& c : present) {
+        std::string value;
+        config.get(c.section, c.key, value, "missing");
+        EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
+    }
+    std::string value;
+    config.get("Character", "#comment", value, "missing");
+    EXPECT_EQ(value, "missing");
+    config.get("", "fullscreen", value, "missing");
+    EXPECT_EQ(value, "missing");
+}
+
+TEST_F(ConfigFileTest, ALaterEntryOfTheSameKeyWins) {
+    ConfigFile config = read("[S]\nk=1\n[S]\nk=2\n");
+    int k = 0;
+    config.get("S", "k", k, 9);
+    EXPECT_EQ(k, 2);
+}
+
+TEST_F(ConfigFileTest, NumbersParseTheirLongestPrefixAndFailuresLeaveTheVariable) {
+    ConfigFile config = read(
+        "f=3.5 apples\nint=3.7\nhuge=99999999999\nword=true\ntwo=2\none=1\nzero=0\n"
+        "empty=\nneg= -12\nexp=1e3\n");
+    struct IntCase {
+        const char* key;
+        int expected;
+    };
+    for (IntCase c : {IntCase{"int", 3}, IntCase{"huge", -5}, IntCase{"word", -5},
+                      IntCase{"empty", -5}, IntCase{"neg", -12}, IntCase{"missing", 77}}) {
+        int value = -5;
+        config.get("", c.key, value, 77);
+        EXPECT_EQ(value, c.expected) << c.key;
+    }
+    struct BoolCase {
+        const char* key;
+        bool start;
+        bool expected;
+    };
+    for (BoolCase c : {BoolCase{"one", false, true}, BoolCase{"zero", true, false},
+                       BoolCase{"two", true, true}, BoolCase{"two", false, false},
+                       BoolCase{"word", false, false}, BoolCase{"word", true, true}}) {
+        bool value = c.start;
+        config.get("", c.key, value, !c.start);
+        EXPECT_EQ(value, c.expected) << c.key;
+    }
+    float f = 0;
+    config.get("", "f", f, 0.0f);
+    EXPECT_FLOAT_EQ(f, 3.5f);
+    config.get("", "exp", f, 0.0f);
+    EXPECT_FLOAT_EQ(f, 1000.0f);
+    f = 2.5f;
+    config.get("", "word", f, 0.0f);
+    EXPECT_FLOAT_EQ(f, 2.5f);
+}
+
+TEST(ConfigFile, AMissingFileIsAnEmptyConfiguration) {
+    ConfigFile config("/nonexistent/pyrelle.cfg");
+    int value = 5;
+    config.get("Game", "startingMap", value, 0);
+    EXPECT_EQ(value, 0);
+}
+
+TEST(Trim, RemovesOnlySpacesAndTabs) {
+    std::string text = " \t a b\n \t";
+    trimLeft(text);
+    EXPECT_EQ(text, "a b\n \t");
+    trimRight(text);
+    EXPECT_EQ(text, "a b\n");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "win32.h"
+
+namespace {
+
+TEST(VirtualMemory, CommittedMemoryIsZeroedAndReleasedWhole) {
+    auto* bytes = static_cast<unsigned char*>(VirtualAlloc(nullptr, 10000, MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(bytes, nullptr);
+    for (int i = 0; i < 10000; ++i) ASSERT_EQ(bytes[i], 0);
+    std::memset(bytes, 0xAB, 10000);
+    EXPECT_FALSE(VirtualFree(bytes, 10000, MEM_RELEASE));  // release takes size 0
+    EXPECT_TRUE(VirtualFree(bytes, 0, MEM_RELEASE));
+    EXPECT_FALSE(VirtualFree(bytes, 0, MEM_RELEASE));  // already gone
+}
+
+TEST(PerformanceCounter, AdvancesAtItsFrequency) {
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER before;
+    LARGE_INTEGER after;
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    ASSERT_TRUE(QueryPerformanceCounter(&before));
+    Sleep(20);
+    ASSERT_TRUE(QueryPerformanceCounter(&after));
+    double seconds = static_cast<double>(after.QuadPart - before.QuadPart) / frequency.QuadPart;
+    EXPECT_GE(seconds, 0.019);
+    EXPECT_LT(seconds, 5.0);
+}
+
+}  // namespace
