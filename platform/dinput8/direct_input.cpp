@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "keyboard_device.h"
 #include "keyboard_state.h"
+#include "sys_keyboard_device.h"
 
 const GUID IID_IDirectInput8A = {
     0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
@@ -38,7 +38,7 @@ HRESULT DirectInput::CreateDevice(REFGUID device, IDirectInputDevice8A** out, LP
     if (!sameGuid(device, GUID_SysKeyboard)) {
         return DIERR_DEVICENOTREG;
     }
-    *out = new KeyboardDevice8(this);
+    *out = new SysKeyboardDevice(this);
     return DI_OK;
 }
 

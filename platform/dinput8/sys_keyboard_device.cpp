@@ -1,4 +1,4 @@
-#include "keyboard_device.h"
+#include "sys_keyboard_device.h"
 
 #include "keyboard_state.h"
 #include "win32_sdl.h"
@@ -8,15 +8,15 @@ constexpr DWORD keyboardDataSize = 256;
 // One byte for each of the 256 key codes.
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), 0, 0, keyboardDataSize, 256};
 
-KeyboardDevice8::KeyboardDevice8(DirectInput* owner) : owner(owner) {
+SysKeyboardDevice::SysKeyboardDevice(DirectInput* owner) : owner(owner) {
     owner->AddRef();
 }
 
-KeyboardDevice8::~KeyboardDevice8() {
+SysKeyboardDevice::~SysKeyboardDevice() {
     owner->Release();
 }
 
-HRESULT KeyboardDevice8::SetDataFormat(const DIDATAFORMAT* format) {
+HRESULT SysKeyboardDevice::SetDataFormat(const DIDATAFORMAT* format) {
     if (format == nullptr) {
         return E_POINTER;
     }
@@ -30,7 +30,7 @@ HRESULT KeyboardDevice8::SetDataFormat(const DIDATAFORMAT* format) {
     return DI_OK;
 }
 
-HRESULT KeyboardDevice8::SetCooperativeLevel(HWND newWindow, DWORD flags) {
+HRESULT SysKeyboardDevice::SetCooperativeLevel(HWND newWindow, DWORD flags) {
     if (acquired) {
         return DIERR_ACQUIRED;
     }
@@ -49,7 +49,7 @@ HRESULT KeyboardDevice8::SetCooperativeLevel(HWND newWindow, DWORD flags) {
     return DI_OK;
 }
 
-HRESULT KeyboardDevice8::Acquire() {
+HRESULT SysKeyboardDevice::Acquire() {
     if (!formatSet) {
         return DIERR_INVALIDPARAM;
     }
@@ -64,7 +64,7 @@ HRESULT KeyboardDevice8::Acquire() {
     return DI_OK;
 }
 
-HRESULT KeyboardDevice8::Unacquire() {
+HRESULT SysKeyboardDevice::Unacquire() {
     if (!acquired) {
         return DI_NOEFFECT;
     }
@@ -72,7 +72,7 @@ HRESULT KeyboardDevice8::Unacquire() {
     return DI_OK;
 }
 
-HRESULT KeyboardDevice8::GetDeviceState(DWORD size, LPVOID data) {
+HRESULT SysKeyboardDevice::GetDeviceState(DWORD size, LPVOID data) {
     if (data == nullptr) {
         return E_POINTER;
     }

@@ -5,10 +5,10 @@
 
 #include "direct_input.h"
 
-class KeyboardDevice8 final : public ComObject<IDirectInputDevice8A> {
+class SysKeyboardDevice final : public ComObject<IDirectInputDevice8A> {
 public:
     // Holds a reference to its DirectInput object for as long as it lives.
-    explicit KeyboardDevice8(DirectInput* owner);
+    explicit SysKeyboardDevice(DirectInput* owner);
 
     HRESULT SetDataFormat(const DIDATAFORMAT* format) override;
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
@@ -17,7 +17,7 @@ public:
     HRESULT GetDeviceState(DWORD size, LPVOID data) override;
 
 private:
-    ~KeyboardDevice8() override;
+    ~SysKeyboardDevice() override;
 
     DirectInput* owner;
     bool formatSet = false;
