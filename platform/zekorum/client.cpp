@@ -1,0 +1,145 @@
+#include "client.h"
+
+namespace zekorum {
+
+namespace {
+
+std::string trimmed(const char* text) {
+    const std::string value(text);
+    const char* blanks = " \t\r\n\v\f";
+    const auto first = value.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return value.substr(first, value.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+ZekClient::~ZekClient() { disconnect(); }
+
+bool ZekClient::connect(const char* address, std::uint16_t port, std::uint16_t localPort, int, int) {
+    if (address == nullptr) return false;
+    if (isOpen()) {
+        if (!ended_) return false;
+        disconnect();
+    }
+    address_ = trimmed(address);
+    port_ = port;
+    link_ = Link{};
+    accepted_ = false;
+    ended_ = false;
+    ENetAddress local{};
+    local.host = ENET_HOST_ANY;
+    local.port = localPort;
+    return open(local, 1);
+}
+
+void ZekClient::disconnect() {
+    close();
+    connected_ = false;
+    ownIndex_ = noPlayerId;
+}
+
+void ZekClient::send(const void* bytes, std::uint32_t length, int, int reliability, int channel) {
+    if (isConnected()) post(bytes, length, reliability, channel, noPlayerId, false);
+}
+
+ReceivedPacket* ZekClient::receive() { return takeReceived(); }
+
+void ZekClient::releasePacket(ReceivedPacket* packet) { Inbox::release(packet); }
+
+bool ZekClient::isConnected() { return connected_; }
+
+std::uint16_t ZekClient::getOwnPlayerIndex() { return ownIndex_; }
+
+void ZekClient::begin() {
+    // Resolving a name may take a while: it happens here, not on the game's thread.
+    ENetAddress address{};
+    if (address_.empty() || enet_address_set_host(&address, address_.c_str()) != 0) {
+        end();
+        return;
+    }
+    address.port = port_;
+    ENetPeer* peer = enet_host_connect(host_, &address, channelCount, connectMagic);
+    if (peer == nullptr) {
+        end();
+        return;
+    }
+    startLink(link_, peer);
+}
+
+void ZekClient::handle(const ENetEvent& event) {
+    if (event.peer != link_.peer || link_.peer == nullptr) {
+        // Nobody may connect to a joining machine.
+        if (event.type == ENET_EVENT_TYPE_CONNECT) enet_peer_reset(event.peer);
+        return;
+    }
+    switch (event.type) {
+    case ENET_EVENT_TYPE_DISCONNECT:
+        onDisconnect(event.data);
+        break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        onReceive(event.channelID, event.packet);
+        break;
+    case ENET_EVENT_TYPE_CONNECT:  // the host's answer comes as an Accept frame
+    case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+}
+
+void ZekClient::onDisconnect(std::uint32_t data) {
+    const auto reason = static_cast<Reason>(data);
+    if (accepted_) {
+        const std::uint8_t id = reason == Reason::Stop     ? NetEvent::PlayerDisconnected
+                                : reason == Reason::Kicked ? NetEvent::Kicked
+                                                           : NetEvent::ConnectionLost;
+        pushEvent(id, hostPlayer);
+    } else if (reason == Reason::Full) {
+        pushEvent(NetEvent::ServerFull, noPlayerId);
+    }
+    end();
+}
+
+void ZekClient::onReceive(std::uint8_t channel, ENetPacket* packet) {
+    if (channel == controlChannel) {
+        const auto frame = decodeControlFrame(packet->data, packet->dataLength);
+        if (!frame) return;
+        if (frame->type != FrameType::Accept) {
+            if (accepted_) handleClockFrame(link_, *frame);
+        } else if (!accepted_ && frame->index < maxClients) {
+            accepted_ = true;
+            ownIndex_ = frame->index;
+            connected_ = true;
+            pushEvent(NetEvent::ConnectionAccepted, frame->index);
+        }
+        return;
+    }
+    if (!accepted_) return;
+    if (deliver(link_, hostPlayer, packet) == Inbox::Result::Overflow) {
+        // The host sends faster than the game takes its messages: give the connection up.
+        enet_peer_disconnect_now(link_.peer, static_cast<enet_uint32>(Reason::Lost));
+        pushEvent(NetEvent::ConnectionLost, hostPlayer);
+        end();
+    }
+}
+
+void ZekClient::dispatch(ENetPacket* packet, std::uint8_t channel, std::uint16_t, bool) {
+    if (accepted_) enet_peer_send(link_.peer, channel, packet);
+}
+
+void ZekClient::tick(std::int64_t now) {
+    if (accepted_) requestClock(link_, now);
+}
+
+void ZekClient::leave() {
+    if (link_.peer != nullptr) enet_peer_disconnect(link_.peer, static_cast<enet_uint32>(Reason::Leave));
+    end();
+}
+
+void ZekClient::end() {
+    accepted_ = false;
+    connected_ = false;
+    link_.peer = nullptr;
+    ended_ = true;
+}
+
+}  // namespace zekorum

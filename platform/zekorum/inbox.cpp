@@ -1,0 +1,62 @@
+#include "inbox.h"
+
+#include <vector>
+
+namespace zekorum {
+
+namespace {
+
+struct Packet : ReceivedPacket {
+    Packet(std::uint16_t from, const std::uint8_t* data, std::uint32_t size, bool isCounted)
+        : ReceivedPacket{from, nullptr, size}, storage(data, data + size), counted(isCounted) {
+        bytes = storage.data();
+    }
+    std::vector<std::uint8_t> storage;
+    bool counted;  // counts against its sender's share of the queue
+};
+
+}  // namespace
+
+Inbox::~Inbox() { clear(); }
+
+void Inbox::setLimit(std::uint32_t bytesPerSender) {
+    std::lock_guard lock(mutex_);
+    limit_ = bytesPerSender;
+}
+
+Inbox::Result Inbox::push(std::uint16_t sender, const std::uint8_t* bytes, std::uint32_t length,
+                          bool reliable) {
+    const std::uint32_t cost = length + overhead;
+    std::lock_guard lock(mutex_);
+    std::uint32_t& used = usage_.at(sender);
+    if (!reliable && used + cost > limit_ / 2) return Result::Dropped;
+    if (used + cost > limit_) return Result::Overflow;
+    used += cost;
+    queue_.push_back(new Packet(sender, bytes, length, true));
+    return Result::Queued;
+}
+
+void Inbox::pushEvent(std::uint8_t id, std::uint16_t sender) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(new Packet(sender, &id, 1, false));
+}
+
+ReceivedPacket* Inbox::take() {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return nullptr;
+    auto* packet = static_cast<Packet*>(queue_.front());
+    queue_.pop_front();
+    if (packet->counted) usage_.at(packet->sender) -= packet->length + overhead;
+    return packet;
+}
+
+void Inbox::release(ReceivedPacket* packet) { delete static_cast<Packet*>(packet); }
+
+void Inbox::clear() {
+    std::lock_guard lock(mutex_);
+    for (ReceivedPacket* packet : queue_) release(packet);
+    queue_.clear();
+    usage_.fill(0);
+}
+
+}  // namespace zekorum

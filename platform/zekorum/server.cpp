@@ -1,0 +1,138 @@
+#include "server.h"
+
+#include <algorithm>
+
+namespace zekorum {
+
+namespace {
+
+// ENet peers beyond the player slots, so that a machine that comes when all slots are taken can
+// still be told that the host is full.
+constexpr std::size_t sparePeers = 8;
+
+}  // namespace
+
+ZekServer::~ZekServer() { stop(); }
+
+bool ZekServer::start(int maxPlayers, int, int, std::uint16_t port) {
+    if (isRunning()) return false;
+    // maxPlayers counts the host's own player.
+    slots_ = static_cast<std::size_t>(std::clamp(maxPlayers - 1, 0, int{maxClients}));
+    links_ = {};
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    return open(address, slots_ + sparePeers);
+}
+
+void ZekServer::stop() { close(); }
+
+void ZekServer::send(const void* bytes, std::uint32_t length, int, int reliability, int channel,
+                     std::uint16_t target, int broadcast, int) {
+    post(bytes, length, reliability, channel, target, broadcast != 0);
+}
+
+ReceivedPacket* ZekServer::receive() { return takeReceived(); }
+
+void ZekServer::releasePacket(ReceivedPacket* packet) { Inbox::release(packet); }
+
+std::uint16_t ZekServer::getHostIdBase() { return hostPlayer - 1; }
+
+bool ZekServer::isRunning() { return isOpen(); }
+
+bool ZekServer::postStart() { return isRunning(); }
+
+void ZekServer::handle(const ENetEvent& event) {
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+        onConnect(event.peer, event.data);
+        break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        onDisconnect(event.peer, event.data);
+        break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        onReceive(event.peer, event.channelID, event.packet);
+        break;
+    case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+}
+
+void ZekServer::onConnect(ENetPeer* peer, std::uint32_t data) {
+    peer->data = nullptr;
+    if (data != connectMagic || peer->channelCount != channelCount) {
+        enet_peer_disconnect_now(peer, static_cast<enet_uint32>(Reason::Lost));
+        return;
+    }
+    const auto free = std::find_if(links_.begin(), links_.begin() + slots_,
+                                   [](const Link& link) { return link.peer == nullptr; });
+    if (free == links_.begin() + slots_) {
+        enet_peer_disconnect(peer, static_cast<enet_uint32>(Reason::Full));
+        return;
+    }
+    startLink(*free, peer);
+    const std::uint16_t index = indexOf(*free);
+    sendControl(peer, ControlFrame{FrameType::Accept, index, 0, 0}, true);
+    pushEvent(NetEvent::NewConnection, index);
+}
+
+void ZekServer::onDisconnect(ENetPeer* peer, std::uint32_t data) {
+    auto* link = static_cast<Link*>(peer->data);
+    if (link == nullptr) return;
+    const bool left = data == static_cast<std::uint32_t>(Reason::Leave);
+    pushEvent(left ? NetEvent::PlayerDisconnected : NetEvent::ConnectionLost, indexOf(*link));
+    unlink(*link);
+}
+
+void ZekServer::onReceive(ENetPeer* peer, std::uint8_t channel, ENetPacket* packet) {
+    auto* link = static_cast<Link*>(peer->data);
+    if (link == nullptr) return;
+    if (channel == controlChannel) {
+        // A joining machine has no business sending Accept; such frames fall through unhandled.
+        if (const auto frame = decodeControlFrame(packet->data, packet->dataLength)) {
+            handleClockFrame(*link, *frame);
+        }
+        return;
+    }
+    const std::uint16_t index = indexOf(*link);
+    if (deliver(*link, index, packet) == Inbox::Result::Overflow) {
+        // The machine sends faster than the game takes its messages: drop it as lost.
+        enet_peer_disconnect(peer, static_cast<enet_uint32>(Reason::Kicked));
+        pushEvent(NetEvent::ConnectionLost, index);
+        unlink(*link);
+    }
+}
+
+void ZekServer::dispatch(ENetPacket* packet, std::uint8_t channel, std::uint16_t target, bool broadcast) {
+    for (Link& link : links_) {
+        if (link.peer == nullptr) continue;
+        const bool isTarget = indexOf(link) == target;
+        if (broadcast == isTarget) continue;
+        enet_peer_send(link.peer, channel, packet);
+    }
+}
+
+void ZekServer::tick(std::int64_t now) {
+    for (Link& link : links_) {
+        if (link.peer != nullptr) requestClock(link, now);
+    }
+}
+
+void ZekServer::leave() {
+    for (Link& link : links_) {
+        if (link.peer == nullptr) continue;
+        enet_peer_disconnect(link.peer, static_cast<enet_uint32>(Reason::Stop));
+        unlink(link);
+    }
+}
+
+std::uint16_t ZekServer::indexOf(const Link& link) const {
+    return static_cast<std::uint16_t>(&link - links_.data());
+}
+
+void ZekServer::unlink(Link& link) {
+    link.peer->data = nullptr;
+    link.peer = nullptr;
+}
+
+}  // namespace zekorum

@@ -1,0 +1,44 @@
+// The host: accepts up to fifteen joining machines, gives each the lowest free player index, and
+// sends to all of them or to one.
+#pragma once
+
+#include <array>
+
+#include "endpoint.h"
+#include "zekorum.h"
+
+namespace zekorum {
+
+class ZekServer final : public ZekServerInterface, public Endpoint {
+public:
+    ZekServer() = default;
+    ~ZekServer() override;
+
+    bool start(int maxPlayers, int reserved1, int reserved2, std::uint16_t port) override;
+    void stop() override;
+    void send(const void* bytes, std::uint32_t length, int priority, int reliability, int channel,
+              std::uint16_t target, int broadcast, int last) override;
+    ReceivedPacket* receive() override;
+    void releasePacket(ReceivedPacket* packet) override;
+    std::uint16_t getHostIdBase() override;
+    bool isRunning() override;
+    bool postStart() override;
+
+private:
+    void handle(const ENetEvent& event) override;
+    void dispatch(ENetPacket* packet, std::uint8_t channel, std::uint16_t target, bool broadcast) override;
+    void tick(std::int64_t now) override;
+    void leave() override;
+
+    void onConnect(ENetPeer* peer, std::uint32_t data);
+    void onDisconnect(ENetPeer* peer, std::uint32_t data);
+    void onReceive(ENetPeer* peer, std::uint8_t channel, ENetPacket* packet);
+    std::uint16_t indexOf(const Link& link) const;
+    void unlink(Link& link);
+
+    // Fixed at start; the service thread reads them.
+    std::size_t slots_ = 0;
+    std::array<Link, maxClients> links_{};
+};
+
+}  // namespace zekorum

@@ -1,0 +1,101 @@
+// Objects in every state: never started, stopped, restarted, refused, connecting to nobody.
+#include <gtest/gtest.h>
+
+#include "net_fixture.h"
+
+using namespace nettest;
+
+namespace {
+
+const std::uint8_t message[] = {20};
+
+TEST(ZekorumLifecycle, ObjectsNeverStartedGiveNothingAndTakeEveryCall) {
+    Server server = makeServer();
+    Client client = makeClient();
+    server->send(message, 1, 0, 2, 0, noPlayerId, 1, 0);
+    client->send(message, 1, 0, 2, 0);
+    EXPECT_EQ(server->receive(), nullptr);
+    EXPECT_EQ(client->receive(), nullptr);
+    EXPECT_FALSE(server->isRunning());
+    EXPECT_FALSE(server->postStart());
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_EQ(client->getOwnPlayerIndex(), noPlayerId);
+    for (int i = 0; i < 2; ++i) {
+        server->stop();
+        client->disconnect();
+    }
+    ClientServerFactory::DestroyZekServerInterface(nullptr);
+    ClientServerFactory::DestroyZekClientInterface(nullptr);
+}
+
+TEST(ZekorumLifecycle, AHostRestartsAfterStopAndRefusesABoundPort) {
+    Server server = makeServer();
+    const std::uint16_t port = startServer(*server);
+    ASSERT_NE(port, 0);
+    EXPECT_FALSE(server->start(16, 0, 1, 0)) << "already running";
+
+    Server rival = makeServer();
+    EXPECT_FALSE(rival->start(16, 0, 1, port));
+    EXPECT_FALSE(rival->isRunning());
+
+    server->stop();
+    server->stop();
+    EXPECT_FALSE(server->isRunning());
+    ASSERT_TRUE(server->start(16, 0, 1, port));
+    Client client = makeClient();
+    EXPECT_EQ(join(*server, *client, port), 0);
+}
+
+TEST(ZekorumLifecycle, AnAttemptNobodyAnswersGivesNoPacketAtAll) {
+    // A port that was bound a moment ago and is now closed: nobody listens there.
+    Server gone = makeServer();
+    const std::uint16_t port = startServer(*gone);
+    gone->stop();
+
+    Client client = makeClient();
+    ASSERT_TRUE(client->connect("127.0.0.1", port, 0, 0, 1));
+    EXPECT_FALSE(client->connect("127.0.0.1", port, 0, 0, 1)) << "an attempt is under way";
+    // Three times the loss timeout: ENet gives the attempt up meanwhile.
+    EXPECT_TRUE(drain(*client, 900ms).empty());
+    EXPECT_FALSE(client->isConnected());
+
+    Client blank = makeClient();
+    ASSERT_TRUE(blank->connect("  ", port, 0, 0, 1));
+    EXPECT_TRUE(drain(*blank, 100ms).empty());
+    EXPECT_FALSE(blank->isConnected());
+}
+
+TEST(ZekorumLifecycle, TheAddressMayCarryBlanksAndAnEndedAttemptMayBeRepeated) {
+    Server server = makeServer();
+    const std::uint16_t port = startServer(*server);
+    Client client = makeClient();
+    ASSERT_TRUE(client->connect(" \t127.0.0.1 \r\n", port, 0, 0, 1));
+    const auto accepted = next(*client);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->id(), NetEvent::ConnectionAccepted);
+    EXPECT_EQ(accepted->sender, 0);
+
+    server->stop();
+    ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }));
+    ASSERT_TRUE(server->start(16, 0, 1, port));
+    ASSERT_TRUE(client->connect("127.0.0.1", port, 0, 0, 1));
+    EXPECT_TRUE(waitUntil([&] { return client->isConnected(); }));
+}
+
+TEST(ZekorumLifecycle, AJoiningMachineBindsTheLocalPortItIsGiven) {
+    Server server = makeServer();
+    const std::uint16_t port = startServer(*server);
+    // A local port that is free: bind one, note it, close it.
+    Server probe = makeServer();
+    const std::uint16_t local = startServer(*probe);
+    probe->stop();
+
+    Client client = makeClient();
+    ASSERT_TRUE(client->connect("127.0.0.1", port, local, 0, 1));
+    Client second = makeClient();
+    EXPECT_FALSE(second->connect("127.0.0.1", port, local, 0, 1)) << "port taken";
+    EXPECT_FALSE(second->isConnected());
+    EXPECT_TRUE(waitUntil([&] { return client->isConnected(); }));
+}
+
+}  // namespace
