@@ -1,0 +1,298 @@
+#include "image_decoder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <array>
+#include <cstring>
+
+#include "imagemagick.h"
+
+namespace imaging {
+namespace {
+
+using test::readBytes;
+using test::referenceDecode;
+using test::sameImage;
+using test::ScratchFolder;
+using test::writeBytes;
+
+const std::string kOpaque = "-size 37x21 -seed 7 plasma:fractal";
+const std::string kTranslucent = kOpaque + " -alpha set -channel A -fx '(i+2*j)/(w+2*h)' +channel";
+
+struct FileCase {
+    const char* name;
+    std::string arguments;  // convert's arguments before the output file
+    const char* file;       // the output, its prefix choosing ImageMagick's writer
+    // Per channel: ImageMagick truncates where we round when it narrows 16-bit PNG channels,
+    // and it widens 5- and 6-bit channels differently; DXT and JPEG decoders differ in rounding.
+    int tolerance;
+};
+
+// Every file is compared with ImageMagick's decoding of the same file.
+const FileCase kFileCases[] = {
+    {"DdsUncompressedRgb", kOpaque + " -define dds:compression=none", "a.dds", 0},
+    {"DdsUncompressedArgb", kTranslucent + " -define dds:compression=none", "a.dds", 0},
+    {"DdsDxt1OddSize", kOpaque + " -define dds:compression=dxt1", "a.dds", 1},
+    {"DdsDxt5",
+     "-size 64x32 -seed 5 plasma:fractal -alpha set -channel A -fx 'i/w' +channel"
+     " -define dds:compression=dxt5",
+     "a.dds", 1},
+    {"Bmp24", kOpaque, "bmp3:a.bmp", 0},
+    {"Bmp32", kOpaque + " -alpha set -define bmp3:alpha=true", "bmp3:a.bmp", 0},
+    {"Bmp8Palette", kOpaque + " -colors 200 -type palette -compress none", "bmp3:a.bmp", 0},
+    {"Bmp4Palette", kOpaque + " -colors 12 -type palette", "bmp3:a.bmp", 0},
+    {"Bmp1Palette", kOpaque + " -monochrome", "bmp3:a.bmp", 0},
+    {"BmpCoreHeader", kOpaque, "bmp2:a.bmp", 0},
+    {"BmpBitfieldsArgb32", kTranslucent, "bmp:a.bmp", 0},
+    {"BmpBitfieldsRgb565", kOpaque + " -define bmp:subtype=RGB565", "bmp:a.bmp", 1},
+    {"PngRgb", kOpaque, "png24:a.png", 0},
+    {"PngRgba16", kTranslucent, "png64:a.png", 1},
+    {"PngPalette", kOpaque + " -colors 200", "png8:a.png", 0},
+    {"PngPaletteTransparency", kOpaque + " -alpha set -channel A -fx 'i>j' +channel", "png8:a.png",
+     0},
+    {"PngGrey", kOpaque + " -colorspace gray -depth 8", "a.png", 0},
+    {"PngGrey2Bit", kOpaque + " -colorspace gray -depth 2", "a.png", 0},
+    {"PngGreyAlpha16", kTranslucent + " -colorspace gray", "a.png", 1},
+    {"PngInterlaced", kTranslucent + " -interlace PNG", "png32:a.png", 0},
+    {"JpegColour", kOpaque + " -quality 90", "a.jpg", 1},
+    {"JpegGrey", kOpaque + " -colorspace gray", "a.jpg", 1},
+    {"JpegProgressive", kOpaque + " -interlace JPEG -sampling-factor 2x2", "a.jpg", 1},
+};
+
+class DecodeFile : public ::testing::TestWithParam<FileCase> {
+protected:
+    ScratchFolder scratch;
+};
+
+TEST_P(DecodeFile, MatchesImageMagick) {
+    const FileCase& c = GetParam();
+    const auto path = scratch.make(c.arguments, c.file);
+    EXPECT_TRUE(sameImage(decodeImageFile(path), referenceDecode(path), c.tolerance));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DecodeFile, ::testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodeBmp, TopDownRowsReadLikeBottomUp) {
+    ScratchFolder scratch;
+    const auto upright = scratch.make(kOpaque, "bmp3:upright.bmp");
+    const auto flipped = scratch.make(kOpaque + " -flip", "bmp3:flipped.bmp");
+    // The flipped image's rows, stored bottom-up, are the upright image's rows top-down.
+    std::vector<std::uint8_t> topDown = readBytes(flipped);
+    const std::int32_t height = -21;
+    std::memcpy(&topDown[22], &height, 4);
+    EXPECT_TRUE(sameImage(decodeImage(topDown), referenceDecode(upright), 0));
+}
+
+// ---- Hand-made DDS files for formats that ImageMagick does not write -----------------------
+
+void put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+struct DdsFormat {
+    std::uint32_t flags, fourCc, bitCount, red, green, blue, alpha;
+};
+
+std::vector<std::uint8_t> ddsFile(std::uint32_t width, std::uint32_t height, DdsFormat format,
+                                  const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> bytes(128);
+    std::memcpy(bytes.data(), "DDS ", 4);
+    put32(bytes, 4, 124);
+    put32(bytes, 8, 0x1007);
+    put32(bytes, 12, height);
+    put32(bytes, 16, width);
+    put32(bytes, 76, 32);
+    put32(bytes, 80, format.flags);
+    put32(bytes, 84, format.fourCc);
+    put32(bytes, 88, format.bitCount);
+    put32(bytes, 92, format.red);
+    put32(bytes, 96, format.green);
+    put32(bytes, 100, format.blue);
+    put32(bytes, 104, format.alpha);
+    put32(bytes, 108, 0x1000);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+constexpr std::uint32_t kRgb = 0x40, kRgbAlpha = 0x41, kFourCc = 0x4;
+constexpr std::uint32_t kDxt3 = 0x33545844;
+
+struct DdsCase {
+    const char* name;
+    DdsFormat format;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint32_t> expected;  // a 2x1 image, or for DXT3 the first row of a 4x4 block
+};
+
+const DdsCase kDdsCases[] = {
+    {"R5G6B5",
+     {kRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0},
+     {0x00, 0xF8, 0xEF, 0x07},
+     {0xFFFF0000, 0xFF00FF7B}},
+    {"A1R5G5B5",
+     {kRgbAlpha, 0, 16, 0x7C00, 0x03E0, 0x001F, 0x8000},
+     {0x1F, 0x80, 0x00, 0x7C},
+     {0xFF0000FF, 0x00FF0000}},
+    {"A4R4G4B4",
+     {kRgbAlpha, 0, 16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+     {0x21, 0x83, 0xFF, 0x0F},
+     {0x88332211, 0x00FFFFFF}},
+    {"X8R8G8B8IgnoresUnflaggedAlpha",
+     {kRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+     {1, 2, 3, 0, 4, 5, 6, 7},
+     {0xFF030201, 0xFF060504}},
+    // Explicit alpha 0, 1, 2, 3 in the first row; colour0 < colour1 still gives four colours
+    // (no transparent black, unlike DXT1), index 3 being 2/3 of the way to white.
+    {"Dxt3",
+     {kFourCc, kDxt3, 0, 0, 0, 0, 0},
+     {0x10, 0x32, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+     {0x00AAAAAA, 0x11AAAAAA, 0x22AAAAAA, 0x33AAAAAA}},
+};
+
+class DecodeDdsFixture : public ::testing::TestWithParam<DdsCase> {};
+
+TEST_P(DecodeDdsFixture, DecodesPixels) {
+    const DdsCase& c = GetParam();
+    const std::uint32_t width = c.expected.size() == 2 ? 2 : 4, height = width == 2 ? 1 : 4;
+    const DecodedImage image = decodeImage(ddsFile(width, height, c.format, c.data));
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        EXPECT_EQ(image.argb[i], c.expected[i]) << "pixel " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, DecodeDdsFixture, ::testing::ValuesIn(kDdsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Files that are refused -----------------------------------------------------------------
+
+void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value,
+                  int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * (size - 1 - i)));
+    }
+}
+
+void setDdsWidth(std::vector<std::uint8_t>& bytes, std::uint32_t width) {
+    put32(bytes, 16, width);
+}
+void setBmpWidth(std::vector<std::uint8_t>& bytes, std::uint32_t width) {
+    put32(bytes, 18, width);
+}
+void setPngWidth(std::vector<std::uint8_t>& bytes, std::uint32_t width) {
+    // IHDR: type at 12, width at 16, CRC over type and data at 29.
+    putBigEndian(bytes, 16, width, 4);
+    putBigEndian(bytes, 29, static_cast<std::uint32_t>(crc32(0, &bytes[12], 17)), 4);
+}
+void setJpegWidth(std::vector<std::uint8_t>& bytes, std::uint32_t width) {
+    // The frame header (marker FFC0 to FFC2): length, precision, height, then width.
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] >= 0xC0 && bytes[i + 1] <= 0xC2) {
+            putBigEndian(bytes, i + 7, width, 2);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+}
+
+struct FormatCase {
+    const char* name;
+    const char* options;  // for ImageMagick's writer
+    const char* file;
+    void (*setWidth)(std::vector<std::uint8_t>& bytes, std::uint32_t width);
+};
+
+const FormatCase kFormats[] = {{"Dds", "", "b.dds", setDdsWidth},
+                               {"DdsDxt5", "-define dds:compression=dxt5", "b.dds", setDdsWidth},
+                               {"Bmp", "", "bmp3:b.bmp", setBmpWidth},
+                               {"Png", "", "png32:b.png", setPngWidth},
+                               {"Jpeg", "", "b.jpg", setJpegWidth}};
+
+class RefuseFile : public ::testing::TestWithParam<FormatCase> {
+protected:
+    // Makes a file of this format from the arguments and answers its bytes.
+    std::vector<std::uint8_t> make(const std::string& arguments) {
+        return readBytes(scratch.make(arguments + " " + GetParam().options, GetParam().file));
+    }
+
+    ScratchFolder scratch;
+};
+
+std::string refusal(const std::vector<std::uint8_t>& bytes) {
+    try {
+        decodeImage(bytes);
+    } catch (const ImageDecodeError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST_P(RefuseFile, TruncatedOrGarbage) {
+    const std::vector<std::uint8_t> whole = make(kTranslucent);
+    ASSERT_GT(whole.size(), 200u);
+    std::vector<std::uint8_t> garbage(whole.begin(), whole.begin() + 4);
+    std::uint32_t seed = 12345;
+    while (garbage.size() < 600) {
+        seed = seed * 1664525 + 1013904223;
+        garbage.push_back(static_cast<std::uint8_t>(seed >> 24));
+    }
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } damages[] = {
+        {"header only", {whole.begin(), whole.begin() + 40}},
+        {"half", {whole.begin(), whole.begin() + whole.size() / 2}},
+        {"last byte missing", {whole.begin(), whole.end() - 1}},
+        {"garbage after the signature", garbage},
+    };
+    for (const auto& damage : damages) {
+        EXPECT_NE(refusal(damage.bytes), "") << damage.name;
+    }
+}
+
+// A wide image is read; a header beyond the limit is refused before anything is allocated.
+TEST_P(RefuseFile, OversizedImage) {
+    std::vector<std::uint8_t> bytes = make("-size 15000x1 xc:red");
+    EXPECT_EQ(decodeImage(bytes).argb.size(), 15000u);
+    GetParam().setWidth(bytes, 16385);
+    EXPECT_THAT(refusal(bytes), ::testing::HasSubstr("larger than 16384"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RefuseFile, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodeImageFile, RefusesMissingEmptyAndUnknownFiles) {
+    ScratchFolder scratch;
+    writeBytes(scratch.file("empty.png"), {});
+    writeBytes(scratch.file("text.bmp"), {'h', 'e', 'l', 'l', 'o'});
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"missing.dds", "cannot open"},
+                 {"empty.png", "not a DDS, BMP, PNG or JPEG image"},
+                 {"text.bmp", "not a DDS, BMP, PNG or JPEG image"}};
+    for (const auto& c : cases) {
+        const auto path = scratch.file(c.file);
+        EXPECT_THAT([&] { decodeImageFile(path); },
+                    ::testing::ThrowsMessage<ImageDecodeError>(::testing::HasSubstr(c.reason)))
+            << c.file;
+    }
+}
+
+// A PNG header may announce an image far larger than its compressed data could ever hold; it is
+// refused before the pixels are allocated.
+TEST(DecodePng, RefusesHeaderThatTheDataCannotFill) {
+    ScratchFolder scratch;
+    std::vector<std::uint8_t> bytes =
+        readBytes(scratch.make("-size 15000x1 xc:red", "png24:w.png"));
+    putBigEndian(bytes, 20, 16000, 4);  // the height
+    setPngWidth(bytes, 16000);          // rewrites the header's CRC
+    EXPECT_THAT(refusal(bytes), ::testing::HasSubstr("too short for its image size"));
+}
+
+}  // namespace
+}  // namespace imaging
