@@ -1,0 +1,2 @@
+// The D3DX text font; written by the imaging side of this module.
+#pragma once

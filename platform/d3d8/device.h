@@ -1,0 +1,65 @@
+// The Direct3D 8 device: its state, the back buffer and the drawing calls, which hand triangles
+// to the rasterizer.
+#pragma once
+
+#include <memory>
+
+#include "d3d8.h"
+#include "presenter.h"
+#include "rasterizer.h"
+#include "ref_counted.h"
+#include "surface.h"
+#include "texture.h"
+
+class Device final : public RefCounted<IDirect3DDevice8> {
+public:
+    // What IDirect3D8::CreateDevice does once its own arguments are checked. Holds a reference
+    // to direct3D while it lives.
+    static HRESULT create(IDirect3D8* direct3D, HWND focusWindow, D3DPRESENT_PARAMETERS* parameters,
+                          IDirect3DDevice8** device);
+
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture8** texture) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
+                  DWORD stencil) override;
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const RGNDATA* dirtyRegion) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+    HRESULT GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type,
+                          IDirect3DSurface8** surface) override;
+    HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
+    HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
+    HRESULT SetVertexShader(DWORD handle) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DTexture8* texture) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* vertices,
+                            UINT stride) override;
+    BOOL ShowCursor(BOOL show) override;
+
+    // For the D3DX sprite: a textured quad (a strip of four vertices) drawn with the sprite's
+    // own states (linear filtering, clamped addressing, source-alpha blending) into the current
+    // viewport. The device's state is not touched.
+    void drawSpriteQuad(const Texture& texture, const RasterVertex quad[4]);
+
+private:
+    Device(IDirect3D8* direct3D, std::unique_ptr<Presenter> presenter);
+    ~Device() override;
+
+    // Checks the parameters and makes the back buffer and presentation that they ask for.
+    HRESULT applyParameters(const D3DPRESENT_PARAMETERS& parameters);
+    void restoreDefaultState();
+    RasterTarget renderTarget();
+    RasterRect viewportRect() const;
+
+    IDirect3D8* direct3D_;
+    std::unique_ptr<Presenter> presenter_;
+    Surface* backBuffer_ = nullptr;
+    D3DVIEWPORT8 viewport_{};
+    DWORD vertexFormat_ = 0;
+    Texture* texture_ = nullptr;
+    TextureFilter magFilter_ = TextureFilter::Point;
+    TextureFilter minFilter_ = TextureFilter::Point;
+    bool inScene_ = false;
+};

@@ -1,0 +1,53 @@
+// Triangle rasterization as Direct3D does it for pre-transformed vertices: pixel centres at
+// integer coordinates, the top-left fill rule, clipping to a rectangle (the viewport), texture
+// coordinates and diffuse colour interpolated linearly across the triangle. Spans are drawn row
+// by row with incremental stepping.
+#pragma once
+
+#include <cstdint>
+
+enum class TextureFilter { Point, Linear };
+enum class TextureAddress { Wrap, Clamp };
+
+struct RasterTarget {
+    std::uint32_t* pixels;
+    int pitch;  // in pixels
+    int width;
+    int height;
+};
+
+// Half-open: left <= x < right, top <= y < bottom.
+struct RasterRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// texels null: no texture, which reads as opaque white. Sides are powers of two.
+struct RasterTexture {
+    const std::uint32_t* texels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+struct RasterState {
+    RasterTexture texture;
+    TextureFilter magFilter = TextureFilter::Point;
+    TextureFilter minFilter = TextureFilter::Point;
+    TextureAddress address = TextureAddress::Wrap;
+    bool blend = false;  // source-alpha blending; otherwise the pixel is replaced
+};
+
+struct RasterVertex {
+    float x;
+    float y;
+    float u;
+    float v;
+    std::uint32_t diffuse;  // 0xFFFFFFFF where the vertex has no colour
+};
+
+// Draws the triangle in either winding. A triangle with a coordinate that is not finite or lies
+// beyond a guard band of a million pixels is not drawn.
+void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+                       const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);

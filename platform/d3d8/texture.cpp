@@ -1,0 +1,49 @@
+#include "texture.h"
+
+#include <new>
+
+namespace {
+
+constexpr UINT kMaxTextureSide = 4096;
+
+bool isPowerOfTwo(UINT n) {
+    return n != 0 && (n & (n - 1)) == 0;
+}
+
+}  // namespace
+
+// New textures are transparent black.
+Texture::Texture(int width, int height) : pixels_(width, height, 0) {}
+
+HRESULT Texture::create(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                        D3DPOOL pool, IDirect3DTexture8** texture) {
+    if (texture == nullptr) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (!isPowerOfTwo(width) || !isPowerOfTwo(height) || width > kMaxTextureSide ||
+        height > kMaxTextureSide || levels > 1 || usage != 0 || format != D3DFMT_A8R8G8B8 ||
+        pool != D3DPOOL_MANAGED) {
+        return D3DERR_INVALIDCALL;
+    }
+    try {
+        *texture = new Texture(static_cast<int>(width), static_cast<int>(height));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (level != 0 || desc == nullptr) return D3DERR_INVALIDCALL;
+    *desc = pixels_.describe(D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    return S_OK;
+}
+
+HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
+    if (level != 0) return D3DERR_INVALIDCALL;
+    return pixels_.lock(locked, rect);
+}
+
+HRESULT Texture::UnlockRect(UINT level) {
+    if (level != 0) return D3DERR_INVALIDCALL;
+    return pixels_.unlock();
+}

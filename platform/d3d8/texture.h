@@ -1,0 +1,24 @@
+// Textures: A8R8G8B8, power-of-two sides, one level, managed pool.
+#pragma once
+
+#include "d3d8.h"
+#include "pixel_buffer.h"
+#include "ref_counted.h"
+
+class Texture final : public RefCounted<IDirect3DTexture8> {
+public:
+    // What IDirect3DDevice8::CreateTexture does.
+    static HRESULT create(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture8** texture);
+
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+
+    const PixelBuffer& pixels() const { return pixels_; }
+
+private:
+    Texture(int width, int height);
+
+    PixelBuffer pixels_;
+};

@@ -1,0 +1,139 @@
+// The rasterizer on its own: meshes whose triangles share edges cover every pixel exactly once;
+// triangles it cannot place draw nothing.
+#include "rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 96;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+// Half-transparent white over black: one layer gives 0x80, two give 0xC0.
+constexpr std::uint32_t kLayer = 0x80FFFFFFu;
+
+struct Point {
+    float x, y;
+};
+
+class Canvas {
+public:
+    Canvas() : pixels_(kSize * kSize, kBlack) {}
+
+    void draw(Point a, Point b, Point c, RasterState state) {
+        const RasterTarget target{pixels_.data(), kSize, kSize, kSize};
+        rasterizeTriangle(
+            target, RasterRect{0, 0, kSize, kSize}, state, RasterVertex{a.x, a.y, 0, 0, kLayer},
+            RasterVertex{b.x, b.y, 0, 0, kLayer}, RasterVertex{c.x, c.y, 0, 0, kLayer});
+    }
+    // How many layers cover the pixel.
+    int layers(int x, int y) const {
+        switch (pixels_[y * kSize + x] & 0xFF) {
+            case 0x00:
+                return 0;
+            case 0x80:
+                return 1;
+        }
+        return 2;
+    }
+
+private:
+    std::vector<std::uint32_t> pixels_;
+};
+
+RasterState blended() {
+    RasterState state;
+    state.blend = true;
+    return state;
+}
+
+// Inside a convex polygon (either winding) by more than a margin.
+bool wellInside(const std::vector<Point>& polygon, float x, float y) {
+    int positive = 0, negative = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        const float side = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / length;
+        if (side > 0.01f) ++positive;
+        if (side < -0.01f) ++negative;
+    }
+    return positive == static_cast<int>(polygon.size()) ||
+           negative == static_cast<int>(polygon.size());
+}
+
+TEST(Rasterizer, TrianglesSharingEdgesCoverEveryPixelExactlyOnce) {
+    struct Mesh {
+        const char* name;
+        std::vector<Point> polygon;  // convex outline
+        std::vector<std::array<Point, 3>> triangles;
+    };
+    std::vector<Mesh> meshes;
+    // A quad on whole pixels split along its diagonal, and a slanted one on fractions.
+    meshes.push_back({"square",
+                      {{10, 10}, {50, 10}, {50, 50}, {10, 50}},
+                      {{{{10, 10}, {50, 10}, {10, 50}}}, {{{50, 10}, {50, 50}, {10, 50}}}}});
+    meshes.push_back({"slanted quad",
+                      {{12.3f, 5.7f}, {80.1f, 20.2f}, {70.4f, 88.9f}, {3.5f, 60.25f}},
+                      {{{{12.3f, 5.7f}, {80.1f, 20.2f}, {70.4f, 88.9f}}},
+                       {{{12.3f, 5.7f}, {70.4f, 88.9f}, {3.5f, 60.25f}}}}});
+    // A fan of 16 thin triangles around a point off the pixel grid, windings mixed.
+    Mesh fan{"fan", {}, {}};
+    const Point centre{47.37f, 45.81f};
+    for (int i = 0; i < 16; ++i) {
+        const double angle = i * 2 * M_PI / 16;
+        fan.polygon.push_back(
+            {centre.x + 40.0f * float(std::cos(angle)), centre.y + 40.0f * float(std::sin(angle))});
+    }
+    for (int i = 0; i < 16; ++i) {
+        const Point a = fan.polygon[i], b = fan.polygon[(i + 1) % 16];
+        fan.triangles.push_back(i % 2 ? std::array{centre, a, b} : std::array{centre, b, a});
+    }
+    meshes.push_back(fan);
+
+    for (const Mesh& mesh : meshes) {
+        Canvas canvas;
+        for (const auto& t : mesh.triangles) canvas.draw(t[0], t[1], t[2], blended());
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const int layers = canvas.layers(x, y);
+                ASSERT_LE(layers, 1) << mesh.name << " pixel " << x << "," << y;
+                if (wellInside(mesh.polygon, float(x), float(y))) {
+                    ASSERT_EQ(layers, 1) << mesh.name << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(Rasterizer, TrianglesItCannotPlaceDrawNothing) {
+    const float bad[] = {NAN, INFINITY, -INFINITY, 2e6f, -3e9f};
+    for (float value : bad) {
+        Canvas canvas;
+        canvas.draw({10, 10}, {value, 10}, {10, 60}, blended());
+        canvas.draw({10, 10}, {60, 10}, {10, value}, blended());
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) ASSERT_EQ(canvas.layers(x, y), 0) << value;
+        }
+    }
+}
+
+TEST(Rasterizer, DiffuseColourIsInterpolatedAcrossTheTriangle) {
+    std::vector<std::uint32_t> pixels(kSize * kSize, kBlack);
+    const RasterTarget target{pixels.data(), kSize, kSize, kSize};
+    rasterizeTriangle(target, RasterRect{0, 0, kSize, kSize}, RasterState{},
+                      RasterVertex{0, 0, 0, 0, 0xFFFF0000}, RasterVertex{80, 0, 0, 0, 0xFF0000FF},
+                      RasterVertex{0, 80, 0, 0, 0xFFFF0000});
+    // Red at x = 0 falls to nothing at x = 80; blue rises the other way.
+    for (int x : {0, 20, 40, 60}) {
+        const std::uint32_t pixel = pixels[10 * kSize + x];
+        EXPECT_NEAR(int(pixel >> 16 & 0xFF), 255 - 255 * x / 80, 1) << x;
+        EXPECT_NEAR(int(pixel & 0xFF), 255 * x / 80, 1) << x;
+        EXPECT_EQ(pixel >> 24, 0xFFu);
+    }
+}
+
+}  // namespace
