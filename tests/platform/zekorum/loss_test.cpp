@@ -1,0 +1,101 @@
+// A connection whose other end dies (a process killed with SIGKILL) is reported as lost, with the
+// player concerned as the sender, once the shortened loss timeout has passed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "net_fixture.h"
+
+using namespace nettest;
+
+namespace {
+
+// A child process that runs body with the read end of a pipe and never returns; the parent gets
+// the write end. The child ends after a few seconds in any case.
+struct Child {
+    pid_t pid = -1;
+    int toChild = -1;
+
+    template <class Body>
+    explicit Child(Body body) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            ::close(fds[1]);
+            body(fds[0]);
+            sleep(5);
+            _exit(0);
+        }
+        ::close(fds[0]);
+        toChild = fds[1];
+    }
+
+    void kill() {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    ~Child() {
+        if (pid > 0) kill();
+        ::close(toChild);
+    }
+};
+
+std::uint16_t readPort(int fd) {
+    std::uint16_t port = 0;
+    return read(fd, &port, sizeof port) == sizeof port ? port : 0;
+}
+
+TEST(ZekorumLoss, AKilledJoiningMachineIsLostToTheHost) {
+    Child child([](int fromParent) {
+        const std::uint16_t port = readPort(fromParent);
+        static Client client = makeClient();
+        client->connect("127.0.0.1", port, 0, 0, 1);
+    });
+    ASSERT_GT(child.pid, 0);
+    Server server = makeServer();
+    std::uint16_t port = startServer(*server);
+    ASSERT_EQ(write(child.toChild, &port, sizeof port), ssize_t{sizeof port});
+    const auto joined = next(*server);
+    ASSERT_TRUE(joined);
+    ASSERT_EQ(joined->id(), NetEvent::NewConnection);
+
+    child.kill();
+    const auto lost = next(*server, 3000ms);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
+    EXPECT_EQ(lost->sender, joined->sender);
+}
+
+TEST(ZekorumLoss, AKilledHostIsLostToTheJoiningMachine) {
+    int fromChild[2];
+    ASSERT_EQ(pipe(fromChild), 0);
+    Child child([&](int) {
+        static Server server = makeServer();
+        const std::uint16_t port = startServer(*server);
+        [[maybe_unused]] const auto written = write(fromChild[1], &port, sizeof port);
+    });
+    ASSERT_GT(child.pid, 0);
+    const std::uint16_t port = readPort(fromChild[0]);
+    ::close(fromChild[0]);
+    ::close(fromChild[1]);
+    ASSERT_NE(port, 0);
+
+    Client client = makeClient();
+    ASSERT_TRUE(client->connect("127.0.0.1", port, 0, 0, 1));
+    const auto accepted = next(*client);
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(accepted->id(), NetEvent::ConnectionAccepted);
+
+    child.kill();
+    const auto lost = next(*client, 3000ms);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
+    EXPECT_EQ(lost->sender, 15);
+    EXPECT_FALSE(client->isConnected());
+}
+
+}  // namespace
