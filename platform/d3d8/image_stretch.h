@@ -1,0 +1,13 @@
+// Resampling of decoded images, as the texture loader needs to fit power-of-two textures.
+#pragma once
+
+#include "image_decoder.h"
+
+namespace imaging {
+
+// The image resampled to width x height with a triangle filter: bilinear interpolation when a
+// side grows, a weighted average of the covered pixels when it shrinks. Each channel is filtered
+// on its own; the edges are clamped.
+DecodedImage stretchImage(const DecodedImage& source, std::uint32_t width, std::uint32_t height);
+
+}  // namespace imaging
