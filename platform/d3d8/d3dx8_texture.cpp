@@ -1,0 +1,59 @@
+#include "d3dx8_texture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "image_decoder.h"
+#include "image_stretch.h"
+
+namespace {
+
+constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
+
+// The largest texture side that the device creates.
+constexpr std::uint32_t kMaxTextureSide = 4096;
+
+std::uint32_t textureSide(std::uint32_t imageSide) {
+    std::uint32_t side = 1;
+    while (side < imageSide && side < kMaxTextureSide) side *= 2;
+    return side;
+}
+
+HRESULT fillTexture(IDirect3DTexture8* texture, const imaging::DecodedImage& image) {
+    D3DLOCKED_RECT locked{};
+    const HRESULT result = texture->LockRect(0, &locked, nullptr, 0);
+    if (FAILED(result)) return result;
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + std::size_t{y} * locked.Pitch,
+                    image.argb.data() + std::size_t{y} * image.width, std::size_t{image.width} * 4);
+    }
+    return texture->UnlockRect(0);
+}
+
+}  // namespace
+
+HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice8* device, LPCSTR srcFile,
+                                   IDirect3DTexture8** texture) {
+    if (!device || !srcFile || !texture) return D3DERR_INVALIDCALL;
+    try {
+        const imaging::DecodedImage decoded = imaging::decodeImageFile(srcFile);
+        const imaging::DecodedImage image =
+            imaging::stretchImage(decoded, textureSide(decoded.width), textureSide(decoded.height));
+        IDirect3DTexture8* created = nullptr;
+        HRESULT result = device->CreateTexture(image.width, image.height, 1, 0, D3DFMT_A8R8G8B8,
+                                               D3DPOOL_MANAGED, &created);
+        if (FAILED(result)) return result;
+        result = fillTexture(created, image);
+        if (FAILED(result)) {
+            created->Release();
+            return result;
+        }
+        *texture = created;
+        return S_OK;
+    } catch (const imaging::ImageDecodeError&) {
+        return D3DXERR_INVALIDDATA;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
