@@ -1,0 +1,10 @@
+// The text of "pyrelle.cfg".
+#pragma once
+
+#include <string>
+
+namespace assets {
+
+std::string makeConfig();
+
+}  // namespace assets

@@ -1,0 +1,45 @@
+#include "art.h"
+#include "art_parts.h"
+#include "det_math.h"
+
+namespace assets {
+
+namespace {
+
+const Colour shoe = rgb(214, 70, 40);
+const Colour leg = grey(0.78);
+
+Image feetFrame(int frame, bool fromBehind) {
+    Canvas canvas(64, 128);
+    const double phase = 2.0 * pi * frame / walkFrames;
+    const double swing = dsin(phase);
+    const double c = dcos(phase);
+    const Vec2 stride = fromBehind ? Vec2{-5.0, -2.0} : Vec2{-5.0, 2.0};
+    struct Foot {
+        Vec2 hip, foot;
+        bool near;
+    };
+    const Foot far{{35.0, 52.0}, Vec2{35.0, 75.0} - stride * swing - Vec2{0.0, 4.0 * std::max(0.0, -c)}, false};
+    const Foot near{{41.0, 52.0}, Vec2{41.5, 77.0} + stride * swing - Vec2{0.0, 4.0 * std::max(0.0, c)}, true};
+    for (const Foot& f : {far, near}) {
+        const Colour shade = f.near ? Colour{1.0, 1.0, 1.0, 1.0} : Colour{0.8, 0.8, 0.8, 1.0};
+        const Colour legColour{leg.r * shade.r, leg.g * shade.g, leg.b * shade.b, 1.0};
+        const Colour shoeColour{shoe.r * shade.r, shoe.g * shade.g, shoe.b * shade.b, 1.0};
+        canvas.outlined(capsule(f.hip, f.foot - Vec2{0.0, 2.0}, 2.6, 2.2), pillow(legColour, 2.0, 0.55, 0.2), inkColour, 1.4);
+        const double toe = fromBehind ? -2.0 : -4.0;
+        canvas.outlined(ellipse(f.foot + Vec2{toe, 0.0}, 7.0, 4.0), pillow(shoeColour, 3.0, 0.5, 0.45), inkColour, 1.4);
+        if (!fromBehind) canvas.fill(ellipse(f.foot + Vec2{toe - 3.5, -0.5}, 2.2, 2.0), pillow(grey(0.95), 1.5, 0.7, 0.3));
+    }
+    return canvas.resolve();
+}
+
+}  // namespace
+
+std::vector<Image> bombFeetFrames(int direction) {
+    const bool fromBehind = direction == 0 || direction == 1;
+    std::vector<Image> frames;
+    for (int i = 0; i < walkFrames; ++i) frames.push_back(feetFrame(i, fromBehind));
+    return direction == 1 || direction == 2 ? mirroredFrames(frames) : frames;
+}
+
+}  // namespace assets

@@ -1,0 +1,59 @@
+// The generator writes the same bytes every time it runs.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "data_files.h"
+
+namespace fs = std::filesystem;
+using namespace assets_test;
+
+namespace {
+
+std::map<std::string, std::vector<std::uint8_t>> readTree(const fs::path& root) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = readBytes(entry.path().string());
+    return files;
+}
+
+int runGenerator(const std::string& arguments) {
+    return std::system((std::string("\"") + PYRELLE_ASSETS_GENERATOR + "\" " + arguments + " > /dev/null 2>&1").c_str());
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "pyrelle-assets-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path = pattern;
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+}  // namespace
+
+TEST(DataTree, TwoRunsWriteIdenticalTrees) {
+    TempFolder first, second;
+    ASSERT_EQ(runGenerator(first.path.string()), 0);
+    ASSERT_EQ(runGenerator(second.path.string()), 0);
+    const auto a = readTree(first.path);
+    const auto b = readTree(second.path);
+    // pyrelle.cfg, 10 maps, 211 sprite frames, 14 tiles, 17 panel images, 13 sounds.
+    EXPECT_EQ(a.size(), 1u + 10u + 211u + 14u + 17u + 13u);
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(bytes == b.at(name)) << name << " differs between runs";
+    }
+}
+
+TEST(DataTree, GeneratorWithoutFolderFailsWithUsage) {
+    EXPECT_NE(runGenerator(""), 0);
+    EXPECT_NE(runGenerator("--contact-sheet"), 0);
+}
