@@ -1,71 +1,112 @@
-// "pyrelle.cfg": every key of every section, written so that the game reads what is meant.
+// "pyrelle.cfg", read by the game's own ConfigFile: every key of every section, of its type.
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 
+#include "config_file.h"
 #include "data_files.h"
 
 using namespace assets_test;
 
 namespace {
 
-using Sections = std::map<std::string, std::map<std::string, std::string>>;
+enum class Type { integer, real, boolean, text };
 
-// Entries keep their raw text; the test asks that no blank stands around "=".
-Sections readConfig(const std::string& text) {
-    Sections sections;
-    std::string section;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos) {
-            sections[section][line.substr(0, eq)] = line.substr(eq + 1);
-        } else if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-        }
-    }
-    return sections;
-}
+struct Key {
+    const char* section;
+    const char* name;
+    Type type;
+};
+
+const Key keys[] = {
+    {"", "fullscreen", Type::integer},
+    {"Game", "startingMap", Type::integer},
+    {"Character", "invincibleTime", Type::real},
+    {"Character", "blastSize", Type::real},
+    {"Character", "detonationDelay", Type::real},
+    {"Character", "hp", Type::integer},
+    {"Character", "maxBombs", Type::integer},
+    {"Character", "maxPower", Type::real},
+    {"Character", "speed", Type::real},
+    {"Character", "powerRate", Type::real},
+    {"Character", "numHoming", Type::integer},
+    {"Character", "homingSpeed", Type::real},
+    {"Character", "bombSize", Type::integer},
+    {"EndGame", "timeToReset", Type::real},
+    {"Powerup", "respawnTime", Type::real},
+    {"Powerup", "virusProb", Type::integer},
+    {"Virus", "lifeTime", Type::real},
+    {"Virus", "slowSpeed", Type::real},
+    {"Virus", "delayTime", Type::real},
+    {"Virus", "weakPower", Type::real},
+    {"Network", "isServerNotClient", Type::boolean},
+    {"Network", "isNonDedicatedServer", Type::boolean},
+    {"Network", "localGame", Type::boolean},
+    {"Network", "clientNum", Type::integer},
+    {"Network", "connectIP", Type::text},
+};
+
+const char* const missing = "\x01missing";
 
 }  // namespace
 
-TEST(Config, SetsEveryKeyOfEverySectionWithoutBlanks) {
-    const Sections cfg = readConfig(readText(runPath("pyrelle.cfg")));
-    const std::map<std::string, std::vector<std::string>> keys{
-        {"", {"fullscreen"}},
-        {"Game", {"startingMap"}},
-        {"Character", {"invincibleTime", "blastSize", "detonationDelay", "hp", "maxBombs", "maxPower", "speed",
-                       "powerRate", "numHoming", "homingSpeed", "bombSize"}},
-        {"EndGame", {"timeToReset"}},
-        {"Powerup", {"respawnTime", "virusProb"}},
-        {"Virus", {"lifeTime", "slowSpeed", "delayTime", "weakPower"}},
-        {"Network", {"isServerNotClient", "isNonDedicatedServer", "localGame", "clientNum", "connectIP"}},
-    };
-    for (const auto& [section, names] : keys)
-        for (const std::string& key : names) {
-            SCOPED_TRACE("[" + section + "] " + key);
-            ASSERT_TRUE(cfg.count(section) && cfg.at(section).count(key));
-            const std::string& value = cfg.at(section).at(key);
-            EXPECT_FALSE(value.empty());
-            EXPECT_NE(value.front(), ' ');
-            EXPECT_NE(value.back(), ' ');
+TEST(Config, SetsEveryKeyOfEverySectionToAValueOfItsType) {
+    const ConfigFile config(runPath("pyrelle.cfg"));
+    for (const Key& k : keys) {
+        SCOPED_TRACE(std::string("[") + k.section + "] " + k.name);
+        std::string raw;
+        config.get(k.section, k.name, raw, missing);
+        ASSERT_NE(raw, missing);
+        EXPECT_TRUE(!raw.empty() && raw.front() != ' ' && raw.back() != ' ' && raw.back() != '\t');
+        // A value that does not parse leaves the variable at its starting value.
+        int i = -12345;
+        float f = -12345.0f;
+        bool b = false, b2 = true;
+        switch (k.type) {
+        case Type::integer: config.get(k.section, k.name, i, -12345); EXPECT_NE(i, -12345); break;
+        case Type::real: config.get(k.section, k.name, f, -12345.0f); EXPECT_NE(f, -12345.0f); break;
+        case Type::boolean:
+            config.get(k.section, k.name, b, false);
+            config.get(k.section, k.name, b2, true);
+            EXPECT_EQ(b, b2);
+            break;
+        case Type::text: break;
         }
-    for (const auto& [section, entries] : cfg)
-        for (const auto& [key, value] : entries) EXPECT_EQ(key.find_first_of(" \t"), std::string::npos) << key;
+    }
 }
 
-TEST(Config, StartsTheFiguresBelowTheirCaps) {
-    const Sections cfg = readConfig(readText(runPath("pyrelle.cfg")));
-    const auto& c = cfg.at("Character");
-    EXPECT_EQ(c.at("hp"), "3");
-    EXPECT_EQ(c.at("numHoming"), "3");
-    EXPECT_EQ(c.at("maxPower"), "0.7");
-    const std::pair<const char*, double> caps[] = {{"hp", 5}, {"maxPower", 1.0}, {"speed", 5.0},
-                                                   {"numHoming", 9}, {"maxBombs", 9}, {"bombSize", 4}};
-    for (auto [key, cap] : caps) EXPECT_LT(std::stod(c.at(key)), cap) << key;
-    EXPECT_EQ(cfg.at("Network").at("connectIP"), "127.0.0.1");
+TEST(Config, HasNoBlanksAroundTheEqualsSign) {
+    std::istringstream in(readText(runPath("pyrelle.cfg")));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        EXPECT_EQ(line.find_first_of(" \t"), std::string::npos) << line;
+    }
+}
+
+TEST(Config, StartsTheFiguresBelowTheirCapsSoThatPowerUpsWork) {
+    const ConfigFile config(runPath("pyrelle.cfg"));
+    int hp = 0, numHoming = 0, maxBombs = 0, bombSize = 0;
+    float maxPower = 0.0f, speed = 0.0f;
+    config.get("Character", "hp", hp, 99);
+    config.get("Character", "numHoming", numHoming, 99);
+    config.get("Character", "maxBombs", maxBombs, 99);
+    config.get("Character", "bombSize", bombSize, 99);
+    config.get("Character", "maxPower", maxPower, 99.0f);
+    config.get("Character", "speed", speed, 99.0f);
+    EXPECT_EQ(hp, 3);
+    EXPECT_EQ(numHoming, 3);
+    EXPECT_LT(maxBombs, 9);
+    EXPECT_LT(bombSize, 4);
+    EXPECT_LT(speed, 5.0f);
+    // Three power pick-ups of +0.1 reach the cap of 1.0 exactly, in single precision.
+    EXPECT_EQ(maxPower, 0.7f);
+    for (int i = 0; i < 3; ++i) maxPower += 0.1f;
+    EXPECT_EQ(maxPower, 1.0f);
+
+    std::string address;
+    config.get("Network", "connectIP", address, "");
+    EXPECT_EQ(address, "127.0.0.1");
 }
