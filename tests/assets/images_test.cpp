@@ -1,12 +1,13 @@
 // The images: every frame group, tile and status-panel image in its format, size and place.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <string>
 
 #include "data_files.h"
+#include "data_tree.h"
 #include "image.h"
+#include "image_decoder.h"
 
 using namespace assets_test;
 
@@ -110,22 +111,28 @@ TEST(TileImages, AreNumberedFromZeroAs24BitBitmaps) {
     EXPECT_EQ(n, 14);
 }
 
-TEST(PanelImages, AreExactlyZeroToSixteenAsPng) {
-    for (int n = 0; n <= 17; ++n) {
-        const std::string path = runPath("grfx/HUD/" + std::to_string(n) + ".png");
-        SCOPED_TRACE(path);
-        if (n == 17) {
-            EXPECT_FALSE(fileExists(path));
-            break;
+TEST(PanelImages, AreExactlyZeroToSixteen) {
+    for (int n = 0; n <= 16; ++n) EXPECT_TRUE(fileExists(runPath("grfx/HUD/" + std::to_string(n) + ".png"))) << n;
+    EXPECT_FALSE(fileExists(runPath("grfx/HUD/17.png")));
+}
+
+TEST(AllImages, DecodeWithTheGamesLoaderToThePixelsDrawn) {
+    for (const assets::ImageGroup& group : assets::makeImageGroups())
+        for (const assets::ImageFile& file : group.files) {
+            SCOPED_TRACE(file.path);
+            const imaging::DecodedImage decoded = imaging::decodeImageFile(runPath(file.path));
+            ASSERT_EQ(decoded.width, static_cast<std::uint32_t>(file.image.width()));
+            ASSERT_EQ(decoded.height, static_cast<std::uint32_t>(file.image.height()));
+            int wrong = 0;
+            for (int y = 0; y < file.image.height(); ++y)
+                for (int x = 0; x < file.image.width(); ++x) {
+                    const assets::Rgba8 p = file.image.at(x, y);
+                    // Bitmaps have no alpha: the loader makes them opaque.
+                    const std::uint32_t alpha = file.format == assets::ImageFormat::bmp ? 255u : p.a;
+                    const std::uint32_t expected = alpha << 24 | static_cast<std::uint32_t>(p.r) << 16 |
+                                                   static_cast<std::uint32_t>(p.g) << 8 | p.b;
+                    wrong += decoded.argb[static_cast<std::size_t>(y) * decoded.width + x] != expected;
+                }
+            EXPECT_EQ(wrong, 0);
         }
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-        const bool bar = n == 12 || n == 13;
-        EXPECT_EQ(image.width, bar ? 128u : 32u);
-        EXPECT_EQ(image.height, 32u);
-    }
 }
