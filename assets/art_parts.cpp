@@ -29,16 +29,18 @@ void paintBomb(Canvas& canvas, const BombLook& look) {
     const Vec2 capTop = c + up * (r * 1.12);
     const Shape cap = capsule(capBase, capTop, r * 0.2);
 
-    // The fuse: a curl out of the cap, as long as what is left of it.
-    const int segments = 10;
+    // The fuse: a rope that leaves the cap the way it leans and curls back up, as long as what
+    // is left of it.
+    const int segments = 12;
     const int shown = static_cast<int>(segments * look.fuseLeft + 0.5);
+    const double side = look.capLean < 0 ? -1.0 : 1.0;
     Vec2 tip = capTop;
-    Shape fuse = circle(capTop, 0.01);
+    Shape fuse = circle(capTop, r * 0.05);
     for (int i = 0; i < shown; ++i) {
         const double t = static_cast<double>(i + 1) / segments;
-        const double bend = look.capLean + (look.capLean < 0 ? -1.0 : 1.0) * 1.4 * t;
-        const Vec2 next = tip + Vec2{dsin(bend), -dcos(bend)} * (r * 0.09);
-        fuse = unite(fuse, capsule(tip, next, r * 0.05));
+        const double bend = look.capLean + side * 0.5 - side * 2.2 * t;
+        const Vec2 next = tip + Vec2{dsin(bend), -dcos(bend)} * (r * 0.12);
+        fuse = unite(fuse, capsule(tip, next, r * 0.055));
         tip = next;
     }
 

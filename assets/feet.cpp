@@ -19,16 +19,17 @@ Image feetFrame(int frame, bool fromBehind) {
         Vec2 hip, foot;
         bool near;
     };
-    const Foot far{{35.0, 52.0}, Vec2{35.0, 75.0} - stride * swing - Vec2{0.0, 4.0 * std::max(0.0, -c)}, false};
-    const Foot near{{41.0, 52.0}, Vec2{41.5, 77.0} + stride * swing - Vec2{0.0, 4.0 * std::max(0.0, c)}, true};
+    const Foot far{{32.0, 50.0}, Vec2{31.5, 73.0} - stride * swing - Vec2{0.0, 5.0 * std::max(0.0, -c)}, false};
+    const Foot near{{44.0, 50.0}, Vec2{45.0, 75.0} + stride * swing - Vec2{0.0, 5.0 * std::max(0.0, c)}, true};
     for (const Foot& f : {far, near}) {
         const Colour shade = f.near ? Colour{1.0, 1.0, 1.0, 1.0} : Colour{0.8, 0.8, 0.8, 1.0};
         const Colour legColour{leg.r * shade.r, leg.g * shade.g, leg.b * shade.b, 1.0};
         const Colour shoeColour{shoe.r * shade.r, shoe.g * shade.g, shoe.b * shade.b, 1.0};
-        canvas.outlined(capsule(f.hip, f.foot - Vec2{0.0, 2.0}, 2.6, 2.2), pillow(legColour, 2.0, 0.55, 0.2), inkColour, 1.4);
-        const double toe = fromBehind ? -2.0 : -4.0;
-        canvas.outlined(ellipse(f.foot + Vec2{toe, 0.0}, 7.0, 4.0), pillow(shoeColour, 3.0, 0.5, 0.45), inkColour, 1.4);
-        if (!fromBehind) canvas.fill(ellipse(f.foot + Vec2{toe - 3.5, -0.5}, 2.2, 2.0), pillow(grey(0.95), 1.5, 0.7, 0.3));
+        canvas.outlined(capsule(f.hip, f.foot - Vec2{0.0, 3.0}, 3.4, 3.0), pillow(legColour, 2.5, 0.55, 0.2), inkColour, 1.8);
+        canvas.outlined(ellipse(f.foot - Vec2{0.0, 3.5}, 4.2, 2.2), pillow(grey(0.97), 2.0, 0.7, 0.2), inkColour, 1.5);
+        const double toe = fromBehind ? -2.5 : -4.5;
+        canvas.outlined(ellipse(f.foot + Vec2{toe, 0.5}, 9.0, 5.2), pillow(shoeColour, 4.0, 0.5, 0.45), inkColour, 1.8);
+        if (!fromBehind) canvas.fill(ellipse(f.foot + Vec2{toe - 4.5, -0.5}, 2.8, 2.4), pillow(grey(0.95), 1.5, 0.7, 0.3));
     }
     return canvas.resolve();
 }
