@@ -124,10 +124,11 @@ Samples chime(double frequency, double seconds) {
 Samples powerSpawn() {
     const double seconds = 0.9;
     Samples out(count(seconds));
-    Oscillator sweep, shimmer;
+    Oscillator sweep, overtone, shimmer;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = i * dt;
-        const double rise = sweep.triangle(glide(220.0, 1100.0, t, 0.75));
+        const double f = glide(220.0, 1100.0, t, 0.75);
+        const double rise = sweep.sine(f) + 0.3 * overtone.sine(2.0 * f);
         const double trem = 0.6 + 0.4 * shimmer.sine(18.0 + 20.0 * t);
         out[i] = rise * trem * smoothstep(0.0, 0.5, t) * (1.0 - smoothstep(0.7, 0.85, t)) * 0.5;
     }
@@ -237,11 +238,11 @@ Samples frailty() {
 Samples shrink() {
     const double seconds = 0.6;
     Samples out(count(seconds));
-    Oscillator tone, trem;
+    Oscillator tone, third, trem;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = i * dt;
         const double pitch = glide(180.0, 2200.0, t, 0.5);
-        out[i] = tone.triangle(pitch) * (0.75 + 0.25 * trem.sine(30.0)) * (t < 0.5 ? 1.0 : decay(t - 0.5, 0.03));
+        out[i] = (tone.sine(pitch) - 0.12 * third.sine(3.0 * pitch)) * (0.75 + 0.25 * trem.sine(30.0)) * (t < 0.5 ? 1.0 : decay(t - 0.5, 0.03));
     }
     mixInto(out, chime(2637.0, 0.1), 0.48, 0.4);
     out.resize(count(seconds));

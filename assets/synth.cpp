@@ -43,11 +43,6 @@ double Oscillator::saw(double frequency) { return 2.0 * advance(frequency) - 1.0
 
 double Oscillator::square(double frequency, double duty) { return advance(frequency) < duty ? 1.0 : -1.0; }
 
-double Oscillator::triangle(double frequency) {
-    const double p = advance(frequency);
-    return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-}
-
 double OnePoleLowPass::process(double x, double cutoff) {
     const double k = 1.0 - dexp(-2.0 * pi * cutoff / sampleRate);
     y += k * (x - y);

@@ -23,7 +23,6 @@ public:
     double sine(double frequency);
     double saw(double frequency);
     double square(double frequency, double duty = 0.5);
-    double triangle(double frequency);
 
 private:
     double advance(double frequency);
