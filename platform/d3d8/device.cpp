@@ -155,10 +155,15 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     // Without a depth or stencil buffer only the render target can be cleared.
     if (count != 0 || rects != nullptr || flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
     const RasterRect area = viewportRect();
+    if (area.left >= area.right || area.top >= area.bottom) return S_OK;
+    // One row is filled, the others are copies of it.
     const RasterTarget target = renderTarget();
-    for (int y = area.top; y < area.bottom; ++y) {
-        std::uint32_t* row = target.pixels + static_cast<std::size_t>(y) * target.pitch;
-        std::fill(row + area.left, row + area.right, colour);
+    std::uint32_t* first = target.pixels + static_cast<std::size_t>(area.top) * target.pitch;
+    std::fill(first + area.left, first + area.right, colour);
+    const std::size_t bytes = static_cast<std::size_t>(area.right - area.left) * 4;
+    for (int y = area.top + 1; y < area.bottom; ++y) {
+        std::memcpy(target.pixels + static_cast<std::size_t>(y) * target.pitch + area.left,
+                    first + area.left, bytes);
     }
     return S_OK;
 }

@@ -4,21 +4,24 @@
 #include <cmath>
 #include <utility>
 
-#include "pixel_ops.h"
+#include "raster_span.h"
 
 namespace {
+
+using raster::Sample;
+using raster::Sampler;
+using raster::Shade;
+using raster::SpanCoords;
 
 // Vertex positions are snapped to 1/256 pixel; coverage is then decided in exact integers, so two
 // triangles that share an edge never both cover, nor both miss, a pixel on it.
 constexpr std::int64_t kSubpixel = 256;
 constexpr double kGuardBand = 1e6;
-// Texture coordinates (in texels) and colour channels are stepped as 16.16 fixed point.
+// Colour channels are stepped as 16.16 fixed point.
 constexpr double kFixedOne = 65536.0;
 constexpr double kTwoTo32 = 4294967296.0;
+constexpr double kClampTexels = 16384.0;
 constexpr double kClampLimit = 1073741824.0;
-
-enum class Sample { None, Point, Linear };
-enum class Shade { White, Flat, Gouraud };
 
 std::int64_t floorDiv(std::int64_t n, std::int64_t d, std::int64_t* remainder) {
     std::int64_t q = n / d;
@@ -69,108 +72,113 @@ struct Plane {
     double at(double x, double y) const { return at0 + gx * (x - x0) + gy * (y - y0); }
 };
 
-// Texel coordinates for WRAP addressing: modulo 2^32 in 16.16, which is modulo any power-of-two
-// texture side, so coordinates of any size step without overflow.
-std::uint32_t toWrapped(double v) {
-    v = std::floor(v + 0.5);
-    v -= std::floor(v / kTwoTo32) * kTwoTo32;
-    return v < kTwoTo32 ? static_cast<std::uint32_t>(v) : 0;
-}
+// A texture coordinate in texels, stepped in exact integers as 32.32 fixed point across the
+// triangle and handed to the spans as 16.16. For WRAP it is kept modulo 2^32 texels, which is
+// modulo every power-of-two side, so coordinates of any size step without overflow; for CLAMP it
+// is held within kClampTexels.
+class TexelStepper {
+public:
+    TexelStepper() = default;
+    TexelStepper(const Plane& texels, double size, TextureAddress address, std::int64_t firstRow)
+        : size_(size), address_(address) {
+        row_ = toFixed(texels.at(0.0, double(firstRow)));
+        perX_ = toFixed(texels.gx);
+        perY_ = toFixed(texels.gy);
+    }
+    // The coordinate at pixel x of the current row, and its step from one pixel to the next.
+    std::uint32_t at(std::int64_t x) const {
+        return static_cast<std::uint32_t>((row_ + perX_ * static_cast<std::uint64_t>(x) + 0x8000) >>
+                                          16);
+    }
+    std::uint32_t perPixel() const { return static_cast<std::uint32_t>((perX_ + 0x8000) >> 16); }
+    void nextRow() { row_ += perY_; }
 
-// Texel coordinates for CLAMP addressing: held well inside the 32-bit range.
-std::uint32_t toClamped(double v) {
-    v = std::clamp(std::floor(v + 0.5), -kClampLimit, kClampLimit);
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
-}
+private:
+    std::uint64_t toFixed(double v) const {
+        if (!std::isfinite(v)) v = 0.0;
+        if (address_ == TextureAddress::Wrap) {
+            v -= std::floor(v / size_) * size_;
+        } else {
+            v = std::clamp(v, -kClampTexels, kClampTexels);
+        }
+        return static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(std::floor(v * kTwoTo32 + 0.5)));
+    }
+
+    double size_ = 1.0;
+    TextureAddress address_ = TextureAddress::Wrap;
+    std::uint64_t row_ = 0, perX_ = 0, perY_ = 0;
+};
 
 std::int32_t toColourFixed(double v) {
     return static_cast<std::int32_t>(std::clamp(std::floor(v + 0.5), -kClampLimit, kClampLimit));
 }
 
-struct Sampler {
-    const std::uint32_t* texels;
-    int width;
-    int height;
-    int shift;  // log2(width)
+// Everything that the rows of one triangle need, set up once.
+struct TriangleRows {
+    RasterTarget target;
+    std::int64_t yStart, yEnd;
+    std::int64_t left, right;
+    EdgeStepper lower[2], upper[2];  // bounds on x: from left edges, from right edges
+    int lowerCount = 0, upperCount = 0;
+    TexelStepper s, t;
+    Plane colour[4];  // a, r, g, b, for Gouraud shading
+    SpanCoords step;
+    Sampler sampler;
+    std::uint32_t flat;
 };
 
-struct SpanCoords {
-    std::uint32_t s, t;      // texel coordinates, 16.16
-    std::int32_t colour[4];  // a, r, g, b, 8.16
-};
-
-template <TextureAddress A>
-inline int addressTexel(int i, int size) {
-    if constexpr (A == TextureAddress::Wrap) {
-        return i & (size - 1);
-    } else {
-        return std::clamp(i, 0, size - 1);
-    }
-}
-
-template <Sample S, TextureAddress A>
-inline std::uint32_t fetch(const Sampler& tex, std::uint32_t s, std::uint32_t t) {
-    const int x = static_cast<std::int32_t>(s) >> 16;
-    const int y = static_cast<std::int32_t>(t) >> 16;
-    if constexpr (S == Sample::Point) {
-        return tex
-            .texels[(addressTexel<A>(y, tex.height) << tex.shift) + addressTexel<A>(x, tex.width)];
-    } else {
-        const int x0 = addressTexel<A>(x, tex.width);
-        const int x1 = addressTexel<A>(x + 1, tex.width);
-        const std::uint32_t* row0 = tex.texels + (addressTexel<A>(y, tex.height) << tex.shift);
-        const std::uint32_t* row1 = tex.texels + (addressTexel<A>(y + 1, tex.height) << tex.shift);
-        const std::uint32_t fu = (s >> 8) & 0xFF;
-        const std::uint32_t fv = (t >> 8) & 0xFF;
-        return pixel::lerp(pixel::lerp(row0[x0], row0[x1], fu), pixel::lerp(row1[x0], row1[x1], fu),
-                           fv);
-    }
-}
-
-inline std::uint32_t packColour(const std::int32_t c[4]) {
-    std::uint32_t packed = 0;
-    for (int i = 0; i < 4; ++i) {
-        packed = packed << 8 | static_cast<std::uint32_t>(std::clamp(c[i] >> 16, 0, 255));
-    }
-    return packed;
-}
-
-using SpanFn = void (*)(std::uint32_t*, int, SpanCoords, const SpanCoords&, const Sampler&,
-                        std::uint32_t);
-
-// One row of pixels: texture x diffuse, then written or blended.
+// Row by row: the span between the edges, its starting coordinates, then its pixels.
 template <Sample S, TextureAddress A, Shade C, bool Blend>
-void drawSpan(std::uint32_t* dst, int count, SpanCoords at, const SpanCoords& step,
-              const Sampler& tex, std::uint32_t flat) {
-    for (int i = 0; i < count; ++i) {
-        std::uint32_t colour = 0xFFFFFFFFu;
+void drawRows(TriangleRows& rows) {
+    const bool stepsWhole = (rows.step.s & 0xFFFF) == 0 && (rows.step.t & 0xFFFF) == 0;
+    for (std::int64_t y = rows.yStart; y < rows.yEnd; ++y) {
+        std::int64_t xl = rows.left, xr = rows.right;
+        for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, rows.lower[i].value() + 1);
+        for (int i = 0; i < rows.upperCount; ++i) xr = std::min(xr, -rows.upper[i].value());
+        if (xl < xr) {
+            SpanCoords at{};
+            if constexpr (S != Sample::None) {
+                at.s = rows.s.at(xl);
+                at.t = rows.t.at(xl);
+            }
+            if constexpr (C == Shade::Gouraud) {
+                for (int k = 0; k < 4; ++k) {
+                    at.colour[k] = toColourFixed(rows.colour[k].at(double(xl), double(y)));
+                }
+            }
+            std::uint32_t* dst = rows.target.pixels + y * rows.target.pitch + xl;
+            const int count = static_cast<int>(xr - xl);
+            // Linear filtering whose samples all fall on texel centres reads one texel each.
+            if (S == Sample::Linear && stepsWhole && (at.s & 0xFF00) == 0 && (at.t & 0xFF00) == 0) {
+                raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step,
+                                                             rows.sampler, rows.flat);
+            } else if constexpr (S == Sample::Linear) {
+                raster::drawLinearSpan<A, C, Blend>(dst, count, at, rows.step, rows.sampler,
+                                                    rows.flat);
+            } else {
+                raster::drawSpan<S, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
+                                                 rows.flat);
+            }
+        }
+        for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].next();
+        for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].next();
         if constexpr (S != Sample::None) {
-            colour = fetch<S, A>(tex, at.s, at.t);
-            at.s += step.s;
-            at.t += step.t;
-        }
-        if constexpr (C == Shade::Flat) {
-            colour = S == Sample::None ? flat : pixel::modulate(colour, flat);
-        } else if constexpr (C == Shade::Gouraud) {
-            const std::uint32_t diffuse = packColour(at.colour);
-            colour = S == Sample::None ? diffuse : pixel::modulate(colour, diffuse);
-            for (int k = 0; k < 4; ++k) at.colour[k] += step.colour[k];
-        }
-        if constexpr (Blend) {
-            dst[i] = pixel::blend(colour, dst[i]);
-        } else {
-            dst[i] = colour;
+            rows.s.nextRow();
+            rows.t.nextRow();
         }
     }
 }
+
+using RowsFn = void (*)(TriangleRows&);
 
 template <Sample S, TextureAddress A, Shade C>
-SpanFn pickBlend(bool blend) {
-    return blend ? &drawSpan<S, A, C, true> : &drawSpan<S, A, C, false>;
+RowsFn pickBlend(bool blend) {
+    return blend ? &drawRows<S, A, C, true> : &drawRows<S, A, C, false>;
 }
 
 template <Sample S, TextureAddress A>
-SpanFn pickShade(Shade shade, bool blend) {
+RowsFn pickShade(Shade shade, bool blend) {
     switch (shade) {
         case Shade::White:
             return pickBlend<S, A, Shade::White>(blend);
@@ -183,12 +191,12 @@ SpanFn pickShade(Shade shade, bool blend) {
 }
 
 template <Sample S>
-SpanFn pickAddress(TextureAddress address, Shade shade, bool blend) {
+RowsFn pickAddress(TextureAddress address, Shade shade, bool blend) {
     return address == TextureAddress::Wrap ? pickShade<S, TextureAddress::Wrap>(shade, blend)
                                            : pickShade<S, TextureAddress::Clamp>(shade, blend);
 }
 
-SpanFn pickSpan(Sample sample, TextureAddress address, Shade shade, bool blend) {
+RowsFn pickRows(Sample sample, TextureAddress address, Shade shade, bool blend) {
     switch (sample) {
         case Sample::None:
             return pickShade<Sample::None, TextureAddress::Wrap>(shade, blend);
@@ -231,11 +239,13 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         std::swap(py[1], py[2]);
     }
 
-    const int left = std::max(clip.left, 0);
-    const int right = std::min(clip.right, target.width);
-    std::int64_t yStart =
+    TriangleRows rows{};
+    rows.target = target;
+    rows.left = std::max(clip.left, 0);
+    rows.right = std::min(clip.right, target.width);
+    rows.yStart =
         std::max<std::int64_t>({clip.top, 0, ceilDiv(std::min({py[0], py[1], py[2]}), kSubpixel)});
-    std::int64_t yEnd = std::min<std::int64_t>(
+    rows.yEnd = std::min<std::int64_t>(
         {clip.bottom, target.height, floorDiv(std::max({py[0], py[1], py[2]}), kSubpixel) + 1});
 
     // Edge i runs from vertex i to vertex i + 1; the pixel centre P is inside it when
@@ -244,18 +254,15 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
     // a lower bound where it goes up (left edges), an upper bound where it goes down.
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
-        const std::int64_t dx = px[j] - px[i];
         if (py[j] != py[i]) continue;
-        if (dx > 0) {
-            yStart = std::max(yStart, ceilDiv(py[i], kSubpixel));  // top edge: on it is inside
+        if (px[j] > px[i]) {
+            rows.yStart = std::max(rows.yStart, ceilDiv(py[i], kSubpixel));  // top: on it is in
         } else {
-            yEnd = std::min(yEnd, ceilDiv(py[i], kSubpixel));  // bottom edge: on it is outside
+            rows.yEnd = std::min(rows.yEnd, ceilDiv(py[i], kSubpixel));  // bottom: on it is out
         }
     }
-    if (left >= right || yStart >= yEnd) return;
+    if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return;
 
-    EdgeStepper lower[2], upper[2];
-    int lowerCount = 0, upperCount = 0;
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
         const std::int64_t dx = px[j] - px[i];
@@ -264,9 +271,10 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         const std::int64_t bias = dy < 0 ? 1 : 0;
         // With Px = 256 X: E + bias > 0 <=> X > N / D (dy < 0) or X < -N / D (dy > 0), where
         // N = -(dx (Py - ay) + dy ax + bias) and D = 256 |dy|.
-        const std::int64_t n = -(dx * (yStart * kSubpixel - py[i]) + dy * px[i] + bias);
+        const std::int64_t n = -(dx * (rows.yStart * kSubpixel - py[i]) + dy * px[i] + bias);
         const std::int64_t d = kSubpixel * (dy < 0 ? -dy : dy);
-        (dy < 0 ? lower[lowerCount++] : upper[upperCount++]).start(n, -kSubpixel * dx, d);
+        EdgeStepper& edge = dy < 0 ? rows.lower[rows.lowerCount++] : rows.upper[rows.upperCount++];
+        edge.start(n, -kSubpixel * dx, d);
     }
 
     // Interpolation planes from the snapped positions.
@@ -280,9 +288,6 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
     };
 
     const bool textured = state.texture.texels != nullptr;
-    Sampler sampler{state.texture.texels, state.texture.width, state.texture.height,
-                    log2OfPowerOfTwo(state.texture.width)};
-    Plane sPlane{}, tPlane{};
     Sample sample = Sample::None;
     if (textured) {
         const double w = state.texture.width, h = state.texture.height;
@@ -295,59 +300,30 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         // Point sampling takes texel floor(u w); linear sampling blends the four texels around
         // u w - 1/2.
         const double offset = sample == Sample::Linear ? 0.5 : 0.0;
-        sPlane = Plane{(u.at0 - offset) * kFixedOne, u.gx * kFixedOne, u.gy * kFixedOne, x0, y0};
-        tPlane = Plane{(t.at0 - offset) * kFixedOne, t.gx * kFixedOne, t.gy * kFixedOne, x0, y0};
+        rows.s =
+            TexelStepper(Plane{u.at0 - offset, u.gx, u.gy, x0, y0}, w, state.address, rows.yStart);
+        rows.t =
+            TexelStepper(Plane{t.at0 - offset, t.gx, t.gy, x0, y0}, h, state.address, rows.yStart);
+        rows.step.s = rows.s.perPixel();
+        rows.step.t = rows.t.perPixel();
+        rows.sampler = Sampler{state.texture.texels, state.texture.width, state.texture.height,
+                               log2OfPowerOfTwo(state.texture.width)};
     }
-    auto toTexel = state.address == TextureAddress::Wrap ? &toWrapped : &toClamped;
 
     Shade shade = Shade::White;
-    std::uint32_t flat = a.diffuse;
-    Plane colourPlanes[4]{};
+    rows.flat = a.diffuse;
     if (a.diffuse != b.diffuse || a.diffuse != c.diffuse) {
         shade = Shade::Gouraud;
         for (int k = 0; k < 4; ++k) {
             auto channel = [k](const RasterVertex* vertex) {
                 return double((vertex->diffuse >> (24 - 8 * k)) & 0xFF) * kFixedOne;
             };
-            colourPlanes[k] = plane(channel(v[0]), channel(v[1]), channel(v[2]));
+            rows.colour[k] = plane(channel(v[0]), channel(v[1]), channel(v[2]));
+            rows.step.colour[k] = toColourFixed(rows.colour[k].gx);
         }
-    } else if (flat != 0xFFFFFFFFu || !textured) {
+    } else if (rows.flat != 0xFFFFFFFFu || !textured) {
         shade = Shade::Flat;
     }
 
-    const SpanFn span = pickSpan(sample, state.address, shade, state.blend);
-    // Linear filtering whose samples all fall on texel centres reads exactly one texel each.
-    const SpanFn pointSpan = sample == Sample::Linear
-                                 ? pickSpan(Sample::Point, state.address, shade, state.blend)
-                                 : span;
-    SpanCoords step{};
-    if (textured) {
-        step.s = toTexel(sPlane.gx);
-        step.t = toTexel(tPlane.gx);
-    }
-    for (int k = 0; k < 4; ++k) step.colour[k] = toColourFixed(colourPlanes[k].gx);
-    const bool stepsWhole = (step.s & 0xFFFF) == 0 && (step.t & 0xFFFF) == 0;
-
-    for (std::int64_t y = yStart; y < yEnd; ++y) {
-        std::int64_t xl = left, xr = right;
-        for (int i = 0; i < lowerCount; ++i) xl = std::max(xl, lower[i].value() + 1);
-        for (int i = 0; i < upperCount; ++i) xr = std::min(xr, -upper[i].value());
-        if (xl < xr) {
-            const double fx = double(xl), fy = double(y);
-            SpanCoords at{};
-            if (textured) {
-                at.s = toTexel(sPlane.at(fx, fy));
-                at.t = toTexel(tPlane.at(fx, fy));
-            }
-            if (shade == Shade::Gouraud) {
-                for (int k = 0; k < 4; ++k)
-                    at.colour[k] = toColourFixed(colourPlanes[k].at(fx, fy));
-            }
-            const bool onTexelCentres = stepsWhole && (at.s & 0xFF00) == 0 && (at.t & 0xFF00) == 0;
-            (onTexelCentres ? pointSpan : span)(target.pixels + y * target.pitch + xl, int(xr - xl),
-                                                at, step, sampler, flat);
-        }
-        for (int i = 0; i < lowerCount; ++i) lower[i].next();
-        for (int i = 0; i < upperCount; ++i) upper[i].next();
-    }
+    pickRows(sample, state.address, shade, state.blend)(rows);
 }

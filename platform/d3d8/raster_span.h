@@ -1,0 +1,138 @@
+// The pixels of one row of a triangle: texture sampling (point or bilinear, wrapped or clamped),
+// texture x diffuse, and the write or the blend into the render target.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "pixel_ops.h"
+#include "rasterizer.h"
+
+namespace raster {
+
+enum class Sample { None, Point, Linear };
+enum class Shade { White, Flat, Gouraud };
+
+struct Sampler {
+    const std::uint32_t* texels;
+    int width;
+    int height;
+    int shift;  // log2(width)
+};
+
+struct SpanCoords {
+    std::uint32_t s, t;      // texel coordinates, 16.16
+    std::int32_t colour[4];  // a, r, g, b, 8.16
+};
+
+template <TextureAddress A>
+inline int addressTexel(int i, int size) {
+    if constexpr (A == TextureAddress::Wrap) {
+        return i & (size - 1);
+    } else {
+        return std::clamp(i, 0, size - 1);
+    }
+}
+
+template <TextureAddress A>
+inline std::uint32_t pointSample(const Sampler& tex, std::uint32_t s, std::uint32_t t) {
+    const int x = static_cast<std::int32_t>(s) >> 16;
+    const int y = static_cast<std::int32_t>(t) >> 16;
+    return tex
+        .texels[(addressTexel<A>(y, tex.height) << tex.shift) + addressTexel<A>(x, tex.width)];
+}
+
+// Bilinear sampling: the four texels around (s, t) weighted by the fractions' top 8 bits,
+// each column blended vertically first.
+template <TextureAddress A>
+inline std::uint32_t bilinear(const Sampler& tex, std::uint32_t s, std::uint32_t t) {
+    const int x = static_cast<std::int32_t>(s) >> 16;
+    const int y = static_cast<std::int32_t>(t) >> 16;
+    const int x0 = addressTexel<A>(x, tex.width);
+    const int x1 = addressTexel<A>(x + 1, tex.width);
+    const std::uint32_t* row0 = tex.texels + (addressTexel<A>(y, tex.height) << tex.shift);
+    const std::uint32_t* row1 = tex.texels + (addressTexel<A>(y + 1, tex.height) << tex.shift);
+    const std::uint32_t fu = (s >> 8) & 0xFF;
+    const std::uint32_t fv = (t >> 8) & 0xFF;
+    return pixel::lerp(pixel::lerp(row0[x0], row1[x0], fv), pixel::lerp(row0[x1], row1[x1], fv),
+                       fu);
+}
+
+inline std::uint32_t packColour(const std::int32_t c[4]) {
+    std::uint32_t packed = 0;
+    for (int i = 0; i < 4; ++i) {
+        packed = packed << 8 | static_cast<std::uint32_t>(std::clamp(c[i] >> 16, 0, 255));
+    }
+    return packed;
+}
+
+// Texture x diffuse, then the write or the blend.
+template <Sample S, Shade C, bool Blend>
+inline void shadeAndStore(std::uint32_t* pixel, std::uint32_t colour, std::uint32_t diffuse) {
+    if constexpr (C != Shade::White) {
+        colour = S == Sample::None ? diffuse : pixel::modulate(colour, diffuse);
+    }
+    if constexpr (Blend) {
+        *pixel = pixel::blend(colour, *pixel);
+    } else {
+        *pixel = colour;
+    }
+}
+
+// One row of pixels. The sampler and the steps are copied first: the pixel stores could
+// otherwise alias them and force reloads every pixel.
+template <Sample S, TextureAddress A, Shade C, bool Blend>
+inline void drawSpan(std::uint32_t* dst, int count, SpanCoords at, const SpanCoords& steps,
+                     const Sampler& sampler, std::uint32_t flat) {
+    const Sampler tex = sampler;
+    const SpanCoords step = steps;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t colour = 0xFFFFFFFFu;
+        if constexpr (S == Sample::Point) {
+            colour = pointSample<A>(tex, at.s, at.t);
+        } else if constexpr (S == Sample::Linear) {
+            colour = bilinear<A>(tex, at.s, at.t);
+        }
+        at.s += step.s;
+        at.t += step.t;
+        std::uint32_t diffuse = flat;
+        if constexpr (C == Shade::Gouraud) {
+            diffuse = packColour(at.colour);
+            for (int k = 0; k < 4; ++k) at.colour[k] += step.colour[k];
+        }
+        shadeAndStore<S, C, Blend>(dst + i, colour, diffuse);
+    }
+}
+
+// Bilinear sampling at one texel per pixel along a texel row (a sprite at scale 1 placed between
+// pixels): the fractions are the same for the whole span, so each texel column is blended
+// vertically once and shared by the two pixels that read it. Gives the same pixels as
+// drawSpan; takes the spans, or their parts, whose texels need no addressing.
+template <TextureAddress A, Shade C, bool Blend>
+inline void drawLinearSpan(std::uint32_t* dst, int count, SpanCoords at, const SpanCoords& step,
+                           const Sampler& tex, std::uint32_t flat) {
+    const int x0 = static_cast<std::int32_t>(at.s) >> 16;
+    const int y0 = static_cast<std::int32_t>(at.t) >> 16;
+    if (C == Shade::Gouraud || step.s != 0x10000 || step.t != 0 || y0 < 0 || y0 + 1 >= tex.height) {
+        drawSpan<Sample::Linear, A, C, Blend>(dst, count, at, step, tex, flat);
+        return;
+    }
+    // Pixel i reads texel columns x0 + i and x0 + i + 1.
+    const int first = std::clamp(-x0, 0, count);
+    const int last = std::clamp(tex.width - 1 - x0, first, count);
+    drawSpan<Sample::Linear, A, C, Blend>(dst, first, at, step, tex, flat);
+    const std::uint32_t* row0 = tex.texels + (y0 << tex.shift) + x0;
+    const std::uint32_t* row1 = row0 + tex.width;
+    const std::uint32_t fu = (at.s >> 8) & 0xFF;
+    const std::uint32_t fv = (at.t >> 8) & 0xFF;
+    std::uint32_t left = last > first ? pixel::lerp(row0[first], row1[first], fv) : 0;
+    for (int i = first; i < last; ++i) {
+        const std::uint32_t right = pixel::lerp(row0[i + 1], row1[i + 1], fv);
+        shadeAndStore<Sample::Linear, C, Blend>(dst + i, pixel::lerp(left, right, fu), flat);
+        left = right;
+    }
+    at.s += static_cast<std::uint32_t>(last) << 16;
+    drawSpan<Sample::Linear, A, C, Blend>(dst + last, count - last, at, step, tex, flat);
+}
+
+}  // namespace raster
