@@ -34,10 +34,12 @@ void readBytes(png_structp png, png_bytep out, std::size_t count) {
     source->offset += count;
 }
 
-// Keeps the message; libpng then jumps back to the setjmp in readPng.
-void recordError(png_structp png, png_const_charp message) {
+// Keeps the message and jumps back to the setjmp in readPng (were it to return, libpng would
+// print the message before jumping).
+[[noreturn]] void recordError(png_structp png, png_const_charp message) {
     auto* source = static_cast<PngSource*>(png_get_error_ptr(png));
     std::snprintf(source->message, sizeof source->message, "%s", message);
+    png_longjmp(png, 1);
 }
 
 void ignoreWarning(png_structp, png_const_charp) {}
