@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -84,6 +85,26 @@ TEST(DecodeBmp, TopDownRowsReadLikeBottomUp) {
     const std::int32_t height = -21;
     std::memcpy(&topDown[22], &height, 4);
     EXPECT_TRUE(sameImage(decodeImage(topDown), referenceDecode(upright), 0));
+}
+
+// A palette shorter than the indices reach: the indices beyond it read as opaque black instead
+// of reading past the palette.
+TEST(DecodeBmp, IndicesBeyondAShortPaletteAreBlack) {
+    ScratchFolder scratch;
+    std::vector<std::uint8_t> bytes = readBytes(
+        scratch.make(kOpaque + " -colors 200 -type palette -compress none", "bmp3:p.bmp"));
+    ASSERT_EQ(bytes[28], 8);  // bits per pixel
+    bytes[46] = 2;            // colours used
+    bytes[47] = bytes[48] = bytes[49] = 0;
+    const auto entry = [&](int i) {
+        const std::uint8_t* p = &bytes[54 + 4 * i];
+        return 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
+    };
+    const DecodedImage image = decodeImage(bytes);
+    for (const std::uint32_t pixel : image.argb) {
+        ASSERT_TRUE(pixel == entry(0) || pixel == entry(1) || pixel == 0xFF000000u) << pixel;
+    }
+    EXPECT_NE(std::count(image.argb.begin(), image.argb.end(), 0xFF000000u), 0);
 }
 
 // ---- Hand-made DDS files for formats that ImageMagick does not write -----------------------
