@@ -19,8 +19,8 @@ Image feetFrame(int frame, bool fromBehind) {
         Vec2 hip, foot;
         bool near;
     };
-    const Foot far{{32.0, 50.0}, Vec2{31.5, 73.0} - stride * swing - Vec2{0.0, 5.0 * std::max(0.0, -c)}, false};
-    const Foot near{{44.0, 50.0}, Vec2{45.0, 75.0} + stride * swing - Vec2{0.0, 5.0 * std::max(0.0, c)}, true};
+    const Foot far{{36.0, 50.0}, Vec2{35.5, 73.0} - stride * swing - Vec2{0.0, 5.0 * std::max(0.0, -c)}, false};
+    const Foot near{{48.0, 50.0}, Vec2{49.0, 75.0} + stride * swing - Vec2{0.0, 5.0 * std::max(0.0, c)}, true};
     for (const Foot& f : {far, near}) {
         const Colour shade = f.near ? Colour{1.0, 1.0, 1.0, 1.0} : Colour{0.8, 0.8, 0.8, 1.0};
         const Colour legColour{leg.r * shade.r, leg.g * shade.g, leg.b * shade.b, 1.0};

@@ -15,20 +15,20 @@ Image digit(int value) {
     const double left = 10.5, right = 21.5, top = 5.5, mid = 16.0, bottom = 26.5;
     auto slant = [](Vec2 p) { return Vec2{p.x + (16.0 - p.y) * 0.15, p.y}; };
     auto stroke = [&](Vec2 a, Vec2 b) { return capsule(slant(a), slant(b), 2.3); };
-    Shape shape = circle({16.0, 16.0}, 0.01);
+    std::vector<Shape> strokes;
     for (const char* s = lit[value]; *s; ++s) {
         switch (*s) {
-        case 'a': shape = unite(shape, stroke({left, top}, {right, top})); break;
-        case 'b': shape = unite(shape, stroke({right, top}, {right, mid})); break;
-        case 'c': shape = unite(shape, stroke({right, mid}, {right, bottom})); break;
-        case 'd': shape = unite(shape, stroke({left, bottom}, {right, bottom})); break;
-        case 'e': shape = unite(shape, stroke({left, mid}, {left, bottom})); break;
-        case 'f': shape = unite(shape, stroke({left, top}, {left, mid})); break;
-        case 'g': shape = unite(shape, stroke({left, mid}, {right, mid})); break;
+        case 'a': strokes.push_back(stroke({left, top}, {right, top})); break;
+        case 'b': strokes.push_back(stroke({right, top}, {right, mid})); break;
+        case 'c': strokes.push_back(stroke({right, mid}, {right, bottom})); break;
+        case 'd': strokes.push_back(stroke({left, bottom}, {right, bottom})); break;
+        case 'e': strokes.push_back(stroke({left, mid}, {left, bottom})); break;
+        case 'f': strokes.push_back(stroke({left, top}, {left, mid})); break;
+        case 'g': strokes.push_back(stroke({left, mid}, {right, mid})); break;
         }
     }
     Canvas canvas(32, 32);
-    canvas.outlined(shape, verticalGradient(grey(1.0), digitFace, 5.0, 27.0), inkColour, 1.5);
+    canvas.outlined(uniteAll(strokes), verticalGradient(grey(1.0), digitFace, 5.0, 27.0), inkColour, 1.5);
     return canvas.resolve();
 }
 

@@ -22,7 +22,7 @@ Shape arrowHead(Vec2 tip, double angle, double size) {
 
 // A thick arc that rises and falls, ending in an arrow head: a strong throw.
 Shape throwArc() {
-    Shape arc = circle({21.0, 44.0}, 0.01);
+    std::vector<Shape> parts;
     Vec2 prev{21.0, 44.0};
     const Vec2 pivot{33.0, 48.0};
     const double radius = 15.0;
@@ -30,10 +30,11 @@ Shape throwArc() {
     for (int i = 0; i <= steps; ++i) {
         const double a = pi * (1.1 - 0.75 * i / steps);
         const Vec2 p = pivot + Vec2{dcos(a) * radius, -dsin(a) * radius * 1.1};
-        if (i > 0) arc = unite(arc, capsule(prev, p, 2.6));
+        if (i > 0) parts.push_back(capsule(prev, p, 2.6));
         prev = p;
     }
-    return unite(arc, arrowHead(prev + Vec2{3.0, 5.0}, 1.3, 8.0));
+    parts.push_back(arrowHead(prev + Vec2{3.0, 5.0}, 1.3, 8.0));
+    return uniteAll(parts);
 }
 
 Shape starburst(int points, double inner, double outer) {
@@ -59,13 +60,13 @@ Shape crosshair() {
 }
 
 Shape expandArrows() {
-    Shape s = circle(centre, 0.01);
+    std::vector<Shape> parts;
     for (int k = 0; k < 4; ++k) {
         const double a = pi / 4.0 + k * pi / 2.0;
-        s = unite(s, capsule(centre + polar(a, 5.0), centre + polar(a, 13.0), 2.4));
-        s = unite(s, arrowHead(centre + polar(a, 18.5), a, 8.0));
+        parts.push_back(capsule(centre + polar(a, 5.0), centre + polar(a, 13.0), 2.4));
+        parts.push_back(arrowHead(centre + polar(a, 18.5), a, 8.0));
     }
-    return s;
+    return uniteAll(parts);
 }
 
 Shape plusSign(Vec2 c, double size, double width) {

@@ -92,6 +92,12 @@ Shape unite(const Shape& a, const Shape& b) {
             unionBox(a.bounds, b.bounds)};
 }
 
+Shape uniteAll(const std::vector<Shape>& shapes) {
+    Shape all = shapes.front();
+    for (std::size_t i = 1; i < shapes.size(); ++i) all = unite(all, shapes[i]);
+    return all;
+}
+
 Shape intersect(const Shape& a, const Shape& b) {
     return {[da = a.distance, db = b.distance](Vec2 p) { return std::max(da(p), db(p)); },
             intersectBox(a.bounds, b.bounds)};

@@ -38,6 +38,8 @@ Shape polygon(std::vector<Vec2> points);
 Shape ring(Vec2 centre, double innerRadius, double outerRadius);
 
 Shape unite(const Shape& a, const Shape& b);
+// The union of one or more shapes.
+Shape uniteAll(const std::vector<Shape>& shapes);
 Shape intersect(const Shape& a, const Shape& b);
 Shape subtract(const Shape& a, const Shape& b);
 // Grows (positive) or shrinks (negative) a shape by a distance.
