@@ -32,12 +32,19 @@ double tileNoise(std::uint32_t seed, int x, int y, double cells, int octaves = 3
     return fractalNoise(seed, x * cells / size, y * cells / size, octaves, static_cast<int>(cells));
 }
 
-// Top images: the same one-pixel frame on all four sides, a little darker.
+// Top images: one even, darker frame all round. The texture wraps and is filtered linearly, so
+// each edge blends with the opposite one; a frame of one colour makes every seam the same.
 PixelPainter withBorder(PixelPainter inner, double darken = 0.7) {
-    return [inner, darken](int x, int y) {
-        const Colour c = inner(x, y);
+    Colour sum{0.0, 0.0, 0.0, 1.0};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Colour c = inner(x, y);
+            sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1.0};
+        }
+    const Colour frame = scaled(sum, darken / (size * size));
+    return [inner, frame](int x, int y) {
         const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-        return edge ? scaled(c, darken) : c;
+        return edge ? frame : inner(x, y);
     };
 }
 

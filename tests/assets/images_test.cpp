@@ -111,6 +111,19 @@ TEST(TileImages, AreNumberedFromZeroAs24BitBitmaps) {
     EXPECT_EQ(n, 14);
 }
 
+TEST(TileImages, TopImagesHaveOneEvenFrameThatWrapsWithoutSeams) {
+    for (int n : {0, 2, 4, 6, 8, 9, 10, 11, 12}) {
+        SCOPED_TRACE("tile " + std::to_string(n));
+        const imaging::DecodedImage tile = imaging::decodeImageFile(runPath("grfx/tiles/" + std::to_string(n) + ".bmp"));
+        ASSERT_EQ(tile.width, 64u);
+        const std::uint32_t frame = tile.argb[0];
+        int uneven = 0;
+        for (std::uint32_t i = 0; i < 64; ++i)
+            for (std::uint32_t p : {i, 63 * 64 + i, i * 64, i * 64 + 63}) uneven += tile.argb[p] != frame;
+        EXPECT_EQ(uneven, 0);
+    }
+}
+
 TEST(PanelImages, AreExactlyZeroToSixteen) {
     for (int n = 0; n <= 16; ++n) EXPECT_TRUE(fileExists(runPath("grfx/HUD/" + std::to_string(n) + ".png"))) << n;
     EXPECT_FALSE(fileExists(runPath("grfx/HUD/17.png")));
