@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pixel_ops.h"
+#include "raster_span_sse2.h"
 #include "rasterizer.h"
 
 namespace raster {
@@ -86,7 +87,16 @@ inline void drawSpan(std::uint32_t* dst, int count, SpanCoords at, const SpanCoo
                      const Sampler& sampler, std::uint32_t flat) {
     const Sampler tex = sampler;
     const SpanCoords step = steps;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (S == Sample::Point && A == TextureAddress::Wrap && C == Shade::White && !Blend) {
+        i = sse2::drawPointWrapped(dst, count, at.s, at.t, step.s, step.t, tex.texels, tex.width,
+                                   tex.height, tex.shift);
+        at.s += step.s * static_cast<std::uint32_t>(i);
+        at.t += step.t * static_cast<std::uint32_t>(i);
+    }
+#endif
+    for (; i < count; ++i) {
         std::uint32_t colour = 0xFFFFFFFFu;
         if constexpr (S == Sample::Point) {
             colour = pointSample<A>(tex, at.s, at.t);
@@ -125,8 +135,15 @@ inline void drawLinearSpan(std::uint32_t* dst, int count, SpanCoords at, const S
     const std::uint32_t* row1 = row0 + tex.width;
     const std::uint32_t fu = (at.s >> 8) & 0xFF;
     const std::uint32_t fv = (at.t >> 8) & 0xFF;
-    std::uint32_t left = last > first ? pixel::lerp(row0[first], row1[first], fv) : 0;
-    for (int i = first; i < last; ++i) {
+    int i = first;
+#if defined(__SSE2__)
+    if constexpr (C != Shade::Gouraud) {
+        i += sse2::drawTexelRowLinear<C == Shade::Flat, Blend>(
+            dst + first, last - first, row0 + first, row1 + first, fu, fv, flat);
+    }
+#endif
+    std::uint32_t left = i < last ? pixel::lerp(row0[i], row1[i], fv) : 0;
+    for (; i < last; ++i) {
         const std::uint32_t right = pixel::lerp(row0[i + 1], row1[i + 1], fv);
         shadeAndStore<Sample::Linear, C, Blend>(dst + i, pixel::lerp(left, right, fu), flat);
         left = right;

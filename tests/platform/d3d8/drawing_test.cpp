@@ -74,7 +74,8 @@ TEST_F(DrawingTest, TileTopCoversItsDiamondRowByRowAndMapsTheTexture) {
 }
 
 TEST_F(DrawingTest, SideFacesWrapTheTextureAcrossBothFacesAndAboveFourHeightUnits) {
-    IDirect3DTexture8* side = makeTexture(64, 64, coordinateTexels(64, 64));
+    // Wider than high, so that the two sides wrap apart.
+    IDirect3DTexture8* side = makeTexture(128, 64, coordinateTexels(128, 64));
     const int cx = 80, cy = 120;
     for (int height : {1, 4, 6}) {
         clearTo(kBackground);
@@ -88,7 +89,7 @@ TEST_F(DrawingTest, SideFacesWrapTheTextureAcrossBothFacesAndAboveFourHeightUnit
         drawTextured(side, faces, 4);
         const std::vector<std::uint32_t> pixels = backBufferPixels();
 
-        // In the middle column of each face (u 0.5 and 1.5: texel column 32) one texel row per
+        // In the middle column of each face (u 0.5 and 1.5: texel column 64) one texel row per
         // pixel, counted up from the ground line; the fill rule gives the left face the pixel
         // on its lower edge and the right face the one on its upper edge.
         struct Column {
@@ -102,7 +103,7 @@ TEST_F(DrawingTest, SideFacesWrapTheTextureAcrossBothFacesAndAboveFourHeightUnit
                 if (row < c.first || row > c.last) {
                     EXPECT_EQ(pixel, kBackground) << "height " << height << " row " << row;
                 } else {
-                    EXPECT_EQ(pixel, coordinateTexel(32, (64 - (cy + 16 - row)) & 63))
+                    EXPECT_EQ(pixel, coordinateTexel(64, (64 - (cy + 16 - row)) & 63))
                         << "height " << height << " column " << c.x << " row " << row;
                 }
             }

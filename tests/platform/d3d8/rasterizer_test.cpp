@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -133,6 +134,83 @@ TEST(Rasterizer, DiffuseColourIsInterpolatedAcrossTheTriangle) {
         EXPECT_NEAR(int(pixel >> 16 & 0xFF), 255 - 255 * x / 80, 1) << x;
         EXPECT_NEAR(int(pixel & 0xFF), 255 * x / 80, 1) << x;
         EXPECT_EQ(pixel >> 24, 0xFFu);
+    }
+}
+
+// A sprite at scale 1 between pixels: every pixel is the bilinear blend of its four texels
+// (weights of 8 bits, each column blended vertically first), times the colour, blended over the
+// target by its alpha; clamped at the texture's edges. Worked out here channel by channel.
+TEST(Rasterizer, SpriteBetweenPixelsBlendsItsFourTexelsTimesTheColourOverTheTarget) {
+    constexpr int kW = 16, kH = 8;
+    std::vector<std::uint32_t> texels(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) {
+        const std::uint32_t alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : (i * 37) & 0xFF;
+        texels[i] = alpha << 24 | std::uint32_t(i * 2654435761u) >> 8;
+    }
+    auto channel = [](std::uint32_t c, int k) { return int(c >> (8 * k) & 0xFF); };
+    auto lerp = [](int a, int b, int f) { return (a * (256 - f) + b * f) >> 8; };
+    auto divide255 = [](int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    auto texel = [&](int x, int y) {
+        return texels[std::clamp(y, 0, kH - 1) * kW + std::clamp(x, 0, kW - 1)];
+    };
+    auto background = [](int x, int y) {
+        return 0xFF000040u | std::uint32_t(x * 7) << 16 | std::uint32_t(y * 13) << 8;
+    };
+
+    struct Case {
+        float left, top;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {{5.375f, 3.625f, 0xFFFFFFFF}, {4.875f, 3.125f, 0x80C04020}};
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> pixels(kSize * kSize);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) pixels[y * kSize + x] = background(x, y);
+        }
+        RasterState state;
+        state.texture = RasterTexture{texels.data(), kW, kH};
+        state.magFilter = TextureFilter::Linear;
+        state.address = TextureAddress::Clamp;
+        state.blend = true;
+        const RasterTarget target{pixels.data(), kSize, kSize, kSize};
+        const RasterVertex topLeft{c.left, c.top, 0, 0, c.colour};
+        const RasterVertex topRight{c.left + kW, c.top, 1, 0, c.colour};
+        const RasterVertex bottomLeft{c.left, c.top + kH, 0, 1, c.colour};
+        const RasterVertex bottomRight{c.left + kW, c.top + kH, 1, 1, c.colour};
+        const RasterRect all{0, 0, kSize, kSize};
+        rasterizeTriangle(target, all, state, topLeft, topRight, bottomLeft);
+        rasterizeTriangle(target, all, state, topRight, bottomRight, bottomLeft);
+
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                std::uint32_t expected = background(x, y);
+                if (x >= c.left && x < c.left + kW && y >= c.top && y < c.top + kH) {
+                    // Texel coordinates of the pixel centre, less half a texel.
+                    const double u = x - c.left - 0.5, v = y - c.top - 0.5;
+                    const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+                    const int fu = int((u - x0) * 256), fv = int((v - y0) * 256);
+                    const std::uint32_t target = expected;
+                    expected = 0;
+                    int blended[4];
+                    for (int k = 3; k >= 0; --k) {
+                        const int filtered =
+                            lerp(lerp(channel(texel(x0, y0), k), channel(texel(x0, y0 + 1), k), fv),
+                                 lerp(channel(texel(x0 + 1, y0), k),
+                                      channel(texel(x0 + 1, y0 + 1), k), fv),
+                                 fu);
+                        blended[k] = divide255(filtered * channel(c.colour, k));
+                    }
+                    for (int k = 0; k < 4; ++k) {
+                        const int alpha = blended[3];
+                        const int mixed =
+                            divide255(blended[k] * alpha + channel(target, k) * (255 - alpha));
+                        expected |= std::uint32_t(mixed) << (8 * k);
+                    }
+                }
+                ASSERT_EQ(pixels[y * kSize + x], expected)
+                    << "sprite at " << c.left << "," << c.top << " pixel " << x << "," << y;
+            }
+        }
     }
 }
 
