@@ -4,15 +4,49 @@
 #include <ctime>
 
 #include "config_file.h"
+#include "game_dx.h"
+#include "game_window.h"
 #include "globals.h"
+#include "keyboard_device.h"
 #include "park_miller_random.h"
+#include "texture_manager.h"
+#include "texture_set.h"
+#include "tez_exception.h"
 #include "timer.h"
 
-void startUp(HINSTANCE, int) {
+void startUp(HINSTANCE hInstance, int nCmdShow) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
 
     config = new ConfigFile("pyrelle.cfg");
+
+    gameWindow = new GameWindow;
+    clientWidth = 800;
+    clientHeight = 600;
+    int fullscreen = 0;
+    config->get("", "fullscreen", fullscreen, 0);
+    gameWindow->setWindowed(fullscreen == 0);
+    gameWindow->registerClass(hInstance, "Super Pyrelle");
+    if (!gameWindow->create(hInstance, nCmdShow, "Super Pyrelle", "Super Pyrelle")) {
+        delete gameWindow;
+        gameWindow = nullptr;
+        throw TezException("Error Creating Window");
+    }
+
+    gameDX = new GameDX;
+    if (FAILED(gameDX->initDirect3D())) {
+        throw TezException("Error Setting Up Direct3D");
+    }
+    if (FAILED(gameDX->initDirectInput())) {
+        throw TezException("Error Setting Up DirectInput");
+    }
+
+    keyboard = new KeyboardDevice;
+    keyboard->create(gameWindow->getHwnd());
+
+    textureManager = new TextureManager;
+    tileTextures = new TextureSet("grfx/tiles", "bmp", gameDX->getDevice());
+    hudTextures = new TextureSet("grfx/HUD", "png", gameDX->getDevice());
 
     lastStepTime = timer.getTime();
 }

@@ -1,9 +1,14 @@
 // The program entry: start-up and the main loop in one guarded block, then the tear-down of every
 // global object in a fixed order, whether start-up succeeded or not.
 #include "config_file.h"
+#include "game_dx.h"
+#include "game_window.h"
 #include "globals.h"
+#include "keyboard_device.h"
 #include "main_loop.h"
 #include "start_up.h"
+#include "texture_manager.h"
+#include "texture_set.h"
 #include "tez_exception.h"
 #include "win32.h"
 
@@ -16,6 +21,12 @@ void destroy(T*& object) {
 }
 
 void tearDown() {
+    destroy(keyboard);
+    destroy(textureManager);
+    destroy(tileTextures);
+    destroy(hudTextures);
+    destroy(gameDX);
+    destroy(gameWindow);
     destroy(config);
 }
 

@@ -1,0 +1,33 @@
+// The framework's window and its DirectX roots as start-up makes them, on the headless SDL
+// drivers: gameWindow (800 by 600 client area, in a window) and gameDX with its device and
+// DirectInput, torn down again after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "game_dx.h"
+#include "game_window.h"
+#include "globals.h"
+#include "win32_sdl.h"
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Gives the main window the keyboard focus (or takes it away) with a real SDL event, and lets
+    // the window procedure handle the resulting messages.
+    void setFocus(bool focused);
+    // Presses or releases a key with a real SDL event.
+    void pushKey(SDL_Scancode scancode, bool down);
+    // Takes and dispatches every waiting message.
+    void pumpMessages();
+
+    IDirect3DDevice8* device() { return gameDX->getDevice(); }
+    // The back buffer's pixel (0xAARRGGBB).
+    std::uint32_t pixel(int x, int y);
+    // A width by height texture of one colour.
+    IDirect3DTexture8* solidTexture(int width, int height, std::uint32_t colour);
+};
