@@ -22,18 +22,18 @@ Shape arrowHead(Vec2 tip, double angle, double size) {
 
 // A thick arc that rises and falls, ending in an arrow head: a strong throw.
 Shape throwArc() {
+    const Vec2 pivot{33.0, 43.0};
+    const double radius = 12.5;
+    const double from = pi * 1.05, to = pi * 0.22;
+    auto at = [&](double a) { return pivot + Vec2{dcos(a) * radius, -dsin(a) * radius * 1.15}; };
     std::vector<Shape> parts;
-    Vec2 prev{21.0, 44.0};
-    const Vec2 pivot{33.0, 48.0};
-    const double radius = 15.0;
     const int steps = 12;
-    for (int i = 0; i <= steps; ++i) {
-        const double a = pi * (1.1 - 0.75 * i / steps);
-        const Vec2 p = pivot + Vec2{dcos(a) * radius, -dsin(a) * radius * 1.1};
-        if (i > 0) parts.push_back(capsule(prev, p, 2.6));
-        prev = p;
-    }
-    parts.push_back(arrowHead(prev + Vec2{3.0, 5.0}, 1.3, 8.0));
+    for (int i = 0; i < steps; ++i)
+        parts.push_back(capsule(at(from + (to - from) * i / steps), at(from + (to - from) * (i + 1) / steps), 2.6));
+    // Along the arc at its end, as the angle falls.
+    const Vec2 tangent{dsin(to), 1.15 * dcos(to)};
+    const double heading = datan2(tangent.y, tangent.x);
+    parts.push_back(arrowHead(at(to) + polar(heading, 6.0), heading, 8.5));
     return uniteAll(parts);
 }
 
