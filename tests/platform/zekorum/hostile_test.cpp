@@ -39,16 +39,18 @@ TEST(ZekorumHostile, TheHostHandsTheGameOnlyGameMessages) {
     const std::vector<std::vector<std::uint8_t>> badMessages = {
         {}, {3}, {4, 0}, {5}, {8}, {9}, {10}, {12}, {16, 1},  // empty, or posing as events
         {11, 1, 2, 3, 4},                                      // timestamped, cut short
-        filled(zekorum::maxMessageLength + 1, 20),             // too long
     };
     for (const auto& message : badMessages) raw.send(0, message);
     const std::vector<std::uint8_t> good = {20};
     const std::vector<std::uint8_t> goodStamped = {11, 0, 0, 0, 0, 25};
-    raw.send(1, good);
-    raw.send(2, goodStamped);
-    raw.idle(50ms);
+    // After the bad ones on the same channel: the first two that come are these.
+    raw.send(0, good);
+    raw.send(0, goodStamped);
+    // Too long: ENet refuses it, and so stalls that channel of the sender for good.
+    raw.send(3, filled(zekorum::maxMessageLength + 1, 20));
+    raw.idle(20ms);
 
-    const auto got = drain(*server, 100ms);
+    const auto got = collect(*server, 2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].bytes, good);
     EXPECT_EQ(got[0].sender, joined->sender);
@@ -94,11 +96,11 @@ TEST(ZekorumHostile, AJoiningMachineTakesOnlyAWellFormedAcceptance) {
     raw.sendFrame(ControlFrame{FrameType::Accept, 4, 0, 0});  // a second acceptance
     raw.send(0, {8});                                        // posing as an event
     raw.send(0, {21, 3});
-    raw.idle(50ms);
-    const auto got = drain(*client, 20ms);
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].bytes, (std::vector<std::uint8_t>{21, 3}));
-    EXPECT_EQ(got[0].sender, 15);
+    raw.idle(20ms);
+    const auto got = next(*client);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, (std::vector<std::uint8_t>{21, 3}));
+    EXPECT_EQ(got->sender, 15);
     EXPECT_EQ(client->getOwnPlayerIndex(), 3);
 }
 

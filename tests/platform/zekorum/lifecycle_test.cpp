@@ -1,6 +1,8 @@
 // Objects in every state: never started, stopped, restarted, refused, connecting to nobody.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "net_fixture.h"
 
 using namespace nettest;
@@ -96,6 +98,32 @@ TEST(ZekorumLifecycle, AJoiningMachineBindsTheLocalPortItIsGiven) {
     EXPECT_FALSE(second->connect("127.0.0.1", port, local, 0, 1)) << "port taken";
     EXPECT_FALSE(second->isConnected());
     EXPECT_TRUE(waitUntil([&] { return client->isConnected(); }));
+}
+
+std::size_t entries(const char* directory) {
+    const std::filesystem::directory_iterator all(directory);
+    return static_cast<std::size_t>(std::distance(begin(all), end(all)));
+}
+
+TEST(ZekorumLifecycle, DestroyingInAnyStateLeavesNoThreadOrSocket) {
+    const std::size_t threads = entries("/proc/self/task");
+    const std::size_t files = entries("/proc/self/fd");
+    {
+        Server server = makeServer();
+        const std::uint16_t port = startServer(*server);
+        Client joined = makeClient();
+        ASSERT_EQ(join(*server, *joined, port), 0);
+        joined->send(message, 1, 0, 2, 0);
+        ASSERT_TRUE(next(*server));
+        Client connecting = makeClient();
+        ASSERT_TRUE(connecting->connect("127.0.0.1", port, 0, 0, 1));
+        Client ended = makeClient();
+        ASSERT_TRUE(ended->connect("", port, 0, 0, 1));
+        EXPECT_GT(entries("/proc/self/task"), threads);
+        // All four are destroyed here, none stopped or disconnected first.
+    }
+    EXPECT_EQ(entries("/proc/self/task"), threads);
+    EXPECT_EQ(entries("/proc/self/fd"), files);
 }
 
 }  // namespace

@@ -79,6 +79,18 @@ std::optional<Message> next(Object& object, std::chrono::milliseconds limit = 20
     return std::nullopt;
 }
 
+// Packets until there are count of them or the limit passes.
+template <class Object>
+std::vector<Message> collect(Object& object, std::size_t count, std::chrono::milliseconds limit = 2000ms) {
+    std::vector<Message> messages;
+    while (messages.size() < count) {
+        auto message = next(object, limit);
+        if (!message) break;
+        messages.push_back(std::move(*message));
+    }
+    return messages;
+}
+
 // Every packet that arrives within the period.
 template <class Object>
 std::vector<Message> drain(Object& object, std::chrono::milliseconds period) {

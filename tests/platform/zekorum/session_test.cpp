@@ -82,8 +82,9 @@ TEST_F(ZekorumSession, EveryReliabilityAndChannelArrivesInOrder) {
                     last = message.bytes[3];
                 }
             };
-            check(drain(*server, 100ms), 0);
-            for (Client& client : clients) check(drain(*client, 20ms), 15);
+            // Unreliable ones over loopback are rarely lost; a loss only costs the wait.
+            check(collect(*server, count, 300ms), 0);
+            for (Client& client : clients) check(collect(*client, count, 300ms), 15);
         }
     }
 }
@@ -100,16 +101,21 @@ TEST_F(ZekorumSession, BroadcastSkipsItsTargetAndTheHostNeverHearsItself) {
         {15, 1, {true, true, true}},  // the host's own player
         {2, 0, {false, false, true}},
     };
+    // After each send, a message to all on the same channel: what came before it is what the
+    // send delivered.
+    const auto marker = bytesOf({20});
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "target " << c.target << " broadcast " << c.broadcast);
         const auto message = bytesOf({26, c.target & 0xff});
         server->send(message.data(), 2, 1, 2, 0, c.target, c.broadcast, 0);
+        server->send(marker.data(), 1, 0, 2, 0, noPlayerId, 1, 0);
         for (std::size_t i = 0; i < clients.size(); ++i) {
-            const auto got = drain(*clients[i], 50ms);
-            EXPECT_EQ(got.size(), c.reached[i] ? 1u : 0u) << "client " << i;
-            if (!got.empty()) {
+            const auto got = collect(*clients[i], c.reached[i] ? 2 : 1);
+            ASSERT_EQ(got.size(), c.reached[i] ? 2u : 1u) << "client " << i;
+            if (c.reached[i]) {
                 EXPECT_EQ(got[0].bytes, message);
             }
+            EXPECT_EQ(got.back().bytes, marker);
         }
         EXPECT_FALSE(take(*server));
     }
