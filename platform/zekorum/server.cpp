@@ -71,6 +71,10 @@ void ZekServer::onConnect(ENetPeer* peer, std::uint32_t data) {
         return;
     }
     startLink(*free, peer);
+    // ENet narrows its window of reliable data in flight whenever the round trip varies, which on
+    // a busy machine (millisecond readings) holds a burst of messages back by whole round trips.
+    // Keep the window open, both ways (the setting is sent to the peer too).
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     const std::uint16_t index = indexOf(*free);
     sendControl(peer, ControlFrame{FrameType::Accept, index, 0, 0}, true);
     pushEvent(NetEvent::NewConnection, index);
