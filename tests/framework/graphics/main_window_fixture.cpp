@@ -3,13 +3,18 @@
 #include <cstring>
 
 void MainWindowFixture::SetUp() {
+    // Video stays up for the whole test program: reconnecting to an X server for every test fails
+    // now and then.
+    static const bool video = win32AcquireVideo();
+    ASSERT_TRUE(video) << SDL_GetError();
     clientWidth = 800;
     clientHeight = 600;
     gameWindow = new GameWindow;
     gameWindow->setWindowed(1);
     HINSTANCE instance = GetModuleHandleA(nullptr);
     gameWindow->registerClass(instance, "Super Pyrelle");
-    ASSERT_TRUE(gameWindow->create(instance, SW_SHOWNORMAL, "Super Pyrelle", "Super Pyrelle"));
+    ASSERT_TRUE(gameWindow->create(instance, SW_SHOWNORMAL, "Super Pyrelle", "Super Pyrelle"))
+        << SDL_GetError();
     gameDX = new GameDX;
     ASSERT_EQ(gameDX->initDirect3D(), S_OK);
     ASSERT_EQ(gameDX->initDirectInput(), S_OK);

@@ -1,8 +1,8 @@
 // TextureManager and TextureSet loading from a small image tree made in a temporary directory.
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -224,6 +224,41 @@ TEST_F(TextureStoreTest, SetEndsAtTheFirstMissingNumber) {
         }
         EXPECT_EQ(set.get(-1), nullptr);
     }
+}
+
+TEST_F(TextureStoreTest, GameDataLoadsWithTheCanvasSizesOfEachGroup) {
+    const char* runDirectory = std::getenv("PYRELLE_RUN_DIR");
+    ASSERT_NE(runDirectory, nullptr);
+    fs::current_path(runDirectory);
+    TextureManager manager;
+    struct Case {
+        FrameList* list;
+        size_t frames;
+        UINT width;
+        UINT height;
+    };
+    const Case cases[] = {
+        {manager.getCharacterFrames(0, false), 12, 64, 128},
+        {manager.getCharacterFrames(3, true), 12, 64, 128},
+        {manager.getBombFrames(1), 12, 64, 128},
+        {manager.getBombFeetFrames(2), 12, 64, 128},
+        {manager.getExplosionFrames(), 7, 64, 64},
+        {manager.getSizeIcon(), 1, 64, 64},
+        {manager.getHomingArrowFrames(), 5, 32, 32},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.list->size(), c.frames);
+        D3DSURFACE_DESC desc{};
+        c.list->back()->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, c.width);
+        EXPECT_EQ(desc.Height, c.height);
+    }
+
+    TextureSet tiles("grfx/tiles", "bmp", device());
+    EXPECT_NE(tiles.get(0), nullptr);
+    TextureSet hud("grfx/HUD", "png", device());
+    EXPECT_NE(hud.get(16), nullptr);
+    EXPECT_EQ(hud.get(17), nullptr);
 }
 
 }  // namespace
