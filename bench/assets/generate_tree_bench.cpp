@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data_tree.h"
+#include "assets/data_tree.h"
 
 namespace {
 

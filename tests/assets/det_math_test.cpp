@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "det_math.h"
+#include "assets/det_math.h"
 
 TEST(DeterministicMath, AgreesWithTheLibraryOverWideRanges) {
     for (double x = -40.0; x <= 40.0; x += 0.0137) {

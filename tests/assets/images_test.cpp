@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data_files.h"
-#include "data_tree.h"
-#include "image.h"
+#include "assets/data_tree.h"
+#include "assets/image.h"
 #include "image_decoder.h"
 
 using namespace assets_test;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "art.h"
+#include "assets/art.h"
 
 namespace {
 

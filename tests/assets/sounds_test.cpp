@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data_files.h"
+#include "wave_file.h"
 
 using namespace assets_test;
 
@@ -78,4 +79,24 @@ TEST(Sounds, HomingLoopHasNoSeam) {
     int largestStep = 0;
     for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+}
+
+TEST(Sounds, EveryFileLoadsThroughTheGamesWaveReader) {
+    for (const SoundCase& c : sounds) {
+        SCOPED_TRACE(c.name);
+        const std::string path = runPath(std::string("sfx/") + c.name + ".wav");
+        UINT size = 0;
+        WAVEFORMATEX* format = nullptr;
+        BYTE* data = nullptr;
+        ASSERT_EQ(loadWaveFile(path.c_str(), &size, &format, &data), 0);
+        EXPECT_EQ(format->wFormatTag, 1);
+        EXPECT_EQ(format->nChannels, 1);
+        EXPECT_EQ(format->nSamplesPerSec, 22050u);
+        EXPECT_EQ(format->wBitsPerSample, 16);
+        const auto file = readBytes(path);
+        ASSERT_EQ(size, file.size() - 44);
+        EXPECT_TRUE(std::equal(data, data + size, file.begin() + 44));
+        VirtualFree(format, 0, MEM_RELEASE);
+        VirtualFree(data, 0, MEM_RELEASE);
+    }
 }
