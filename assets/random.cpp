@@ -16,8 +16,6 @@ double Random::uniform() { return static_cast<double>(next() >> 11) * (1.0 / 900
 
 double Random::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 
-int Random::below(int n) { return static_cast<int>(uniform() * n); }
-
 double latticeValue(std::uint32_t seed, int x, int y) {
     std::uint32_t h = seed * 0x27D4EB2Du ^ static_cast<std::uint32_t>(x) * 0x165667B1u ^
                       static_cast<std::uint32_t>(y) * 0x9E3779B1u;

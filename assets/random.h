@@ -14,8 +14,6 @@ public:
     double uniform();
     // Uniform in [lo, hi).
     double range(double lo, double hi);
-    // Uniform integer in [0, n).
-    int below(int n);
 
 private:
     std::uint64_t state;

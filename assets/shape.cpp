@@ -111,24 +111,4 @@ Shape offset(const Shape& s, double amount) {
     return {[d = s.distance, amount](Vec2 p) { return d(p) - amount; }, grow(s.bounds, std::max(amount, 0.0))};
 }
 
-Shape translate(const Shape& s, Vec2 by) {
-    return {[d = s.distance, by](Vec2 p) { return d(p - by); },
-            {s.bounds.x0 + by.x, s.bounds.y0 + by.y, s.bounds.x1 + by.x, s.bounds.y1 + by.y}};
-}
-
-Shape rotate(const Shape& s, Vec2 about, double angle) {
-    const double c = dcos(angle);
-    const double sn = dsin(angle);
-    // The rotated box is bounded by the circle around the pivot through the box's far corner.
-    const Box b = s.bounds;
-    double r = 0.0;
-    for (Vec2 corner : {Vec2{b.x0, b.y0}, Vec2{b.x1, b.y0}, Vec2{b.x0, b.y1}, Vec2{b.x1, b.y1}})
-        r = std::max(r, length(corner - about));
-    return {[d = s.distance, about, c, sn](Vec2 p) {
-                const Vec2 q = p - about;
-                return d(Vec2{about.x + q.x * c + q.y * sn, about.y - q.x * sn + q.y * c});
-            },
-            boxAround(about, r, r)};
-}
-
 }  // namespace assets

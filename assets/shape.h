@@ -44,8 +44,5 @@ Shape intersect(const Shape& a, const Shape& b);
 Shape subtract(const Shape& a, const Shape& b);
 // Grows (positive) or shrinks (negative) a shape by a distance.
 Shape offset(const Shape& s, double amount);
-Shape translate(const Shape& s, Vec2 by);
-// Rotates a shape about a point, angle in radians.
-Shape rotate(const Shape& s, Vec2 about, double angle);
 
 }  // namespace assets

@@ -8,8 +8,6 @@
 
 namespace assets {
 
-Samples silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * sampleRate + 0.5), 0.0); }
-
 void mixInto(Samples& into, const Samples& add, double atSeconds, double gain) {
     const auto start = static_cast<std::size_t>(atSeconds * sampleRate + 0.5);
     if (into.size() < start + add.size()) into.resize(start + add.size(), 0.0);

@@ -9,7 +9,6 @@ namespace assets {
 
 using Samples = std::vector<double>;
 
-Samples silence(double seconds);
 // Adds `add` into `into`, starting at `atSeconds`, growing `into` as needed.
 void mixInto(Samples& into, const Samples& add, double atSeconds = 0.0, double gain = 1.0);
 // Scales so that the loudest sample reaches `peak` (0.708 is about -3 dBFS).
