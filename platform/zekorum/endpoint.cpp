@@ -43,7 +43,7 @@ bool Endpoint::open(const ENetAddress& address, std::size_t peerCount) {
     host_ = host;
     wakeFd_ = wakeFd;
     clock_.emplace(active_.counter, active_.frequency);
-    inbox_.setLimit(active_.queueLimitBytes);
+    inbox_.setLimits(active_.queueLimitBytes, active_.eventLimit);
     port_ = host->address.port;
     stopping_ = false;
     {

@@ -77,6 +77,7 @@ protected:
     // when it is not a game message or the queue is full of unreliable ones.
     Inbox::Result deliver(Link& link, std::uint16_t sender, ENetPacket* packet);
     void pushEvent(std::uint8_t id, std::uint16_t sender) { inbox_.pushEvent(id, sender); }
+    bool eventsFull() { return inbox_.eventsFull(); }
 
     ENetHost* host_ = nullptr;
 

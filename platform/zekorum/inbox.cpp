@@ -19,9 +19,10 @@ struct Packet : ReceivedPacket {
 
 Inbox::~Inbox() { clear(); }
 
-void Inbox::setLimit(std::uint32_t bytesPerSender) {
+void Inbox::setLimits(std::uint32_t bytesPerSender, std::uint32_t events) {
     std::lock_guard lock(mutex_);
     limit_ = bytesPerSender;
+    eventLimit_ = events;
 }
 
 Inbox::Result Inbox::push(std::uint16_t sender, const std::uint8_t* bytes, std::uint32_t length,
@@ -39,6 +40,12 @@ Inbox::Result Inbox::push(std::uint16_t sender, const std::uint8_t* bytes, std::
 void Inbox::pushEvent(std::uint8_t id, std::uint16_t sender) {
     std::lock_guard lock(mutex_);
     queue_.push_back(new Packet(sender, &id, 1, false));
+    ++events_;
+}
+
+bool Inbox::eventsFull() {
+    std::lock_guard lock(mutex_);
+    return events_ >= eventLimit_;
 }
 
 ReceivedPacket* Inbox::take() {
@@ -46,7 +53,11 @@ ReceivedPacket* Inbox::take() {
     if (queue_.empty()) return nullptr;
     auto* packet = static_cast<Packet*>(queue_.front());
     queue_.pop_front();
-    if (packet->counted) usage_.at(packet->sender) -= packet->length + overhead;
+    if (packet->counted) {
+        usage_.at(packet->sender) -= packet->length + overhead;
+    } else {
+        --events_;
+    }
     return packet;
 }
 
@@ -57,6 +68,7 @@ void Inbox::clear() {
     for (ReceivedPacket* packet : queue_) release(packet);
     queue_.clear();
     usage_.fill(0);
+    events_ = 0;
 }
 
 }  // namespace zekorum

@@ -18,12 +18,14 @@ public:
 
     ~Inbox();
 
-    void setLimit(std::uint32_t bytesPerSender);
+    void setLimits(std::uint32_t bytesPerSender, std::uint32_t events);
     // A peer's message. Above half of the limit an unreliable message is dropped; a reliable one
     // above the limit is refused with Overflow. sender is below 16.
     Result push(std::uint16_t sender, const std::uint8_t* bytes, std::uint32_t length, bool reliable);
-    // One of the library's events; never refused (there are few per connection).
+    // One of the library's events; never refused (there are at most two per connection).
     void pushEvent(std::uint8_t id, std::uint16_t sender);
+    // Whether as many events wait as the limit allows.
+    bool eventsFull();
 
     ReceivedPacket* take();
     static void release(ReceivedPacket* packet);
@@ -38,6 +40,8 @@ private:
     std::deque<ReceivedPacket*> queue_;
     std::array<std::uint32_t, maxClients + 1> usage_{};
     std::uint32_t limit_ = 0;
+    std::uint32_t events_ = 0;  // waiting
+    std::uint32_t eventLimit_ = 0;
 };
 
 }  // namespace zekorum

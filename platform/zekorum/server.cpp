@@ -66,7 +66,7 @@ void ZekServer::onConnect(ENetPeer* peer, std::uint32_t data) {
     }
     const auto free = std::find_if(links_.begin(), links_.begin() + slots_,
                                    [](const Link& link) { return link.peer == nullptr; });
-    if (free == links_.begin() + slots_) {
+    if (free == links_.begin() + slots_ || eventsFull()) {
         enet_peer_disconnect(peer, static_cast<enet_uint32>(Reason::Full));
         return;
     }

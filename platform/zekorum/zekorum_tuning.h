@@ -21,6 +21,9 @@ struct Tuning {
     // length plus a fixed overhead). Above half of it unreliable messages are dropped; a reliable
     // message above all of it ends that peer's connection.
     std::uint32_t queueLimitBytes = 4u << 20;
+    // Events that may wait for the game. While this many wait, the host refuses new machines as
+    // full, so that machines coming and going cannot grow the queue while the game is busy.
+    std::uint32_t eventLimit = 1024;
 };
 
 void tune(ZekServerInterface& server, const Tuning& tuning);

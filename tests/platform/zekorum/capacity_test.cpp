@@ -34,4 +34,31 @@ TEST(ZekorumCapacity, FifteenMachinesJoinAndTheNextIsToldTheHostIsFull) {
     for (const Client& client : clients) EXPECT_TRUE(client->isConnected());
 }
 
+TEST(ZekorumCapacity, MachinesComingAndGoingCannotPileUpEventsWhileTheGameIsBusy) {
+    zekorum::Tuning tuning = fastTuning();
+    tuning.eventLimit = 2;
+    Server server = makeServer(tuning);
+    const std::uint16_t port = startServer(*server);
+
+    // A joins and leaves while the host's game takes nothing: two events wait.
+    Client a = makeClient();
+    ASSERT_TRUE(a->connect("127.0.0.1", port, 0, 0, 1));
+    ASSERT_TRUE(waitUntil([&] { return a->isConnected(); }));
+    a->disconnect();
+
+    Client b = makeClient();
+    ASSERT_TRUE(b->connect("127.0.0.1", port, 0, 0, 1));
+    const auto refused = next(*b);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->id(), NetEvent::ServerFull);
+
+    const auto waiting = collect(*server, 2);
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].id(), NetEvent::NewConnection);
+    EXPECT_EQ(waiting[1].id(), NetEvent::PlayerDisconnected);
+    EXPECT_FALSE(take(*server));
+    Client c = makeClient();
+    EXPECT_EQ(join(*server, *c, port), 0);
+}
+
 }  // namespace
