@@ -116,40 +116,45 @@ inline void drawSpan(std::uint32_t* dst, int count, SpanCoords at, const SpanCoo
 
 // Bilinear sampling at one texel per pixel along a texel row (a sprite at scale 1 placed between
 // pixels): the fractions are the same for the whole span, so each texel column is blended
-// vertically once and shared by the two pixels that read it. Gives the same pixels as
-// drawSpan; takes the spans, or their parts, whose texels need no addressing.
+// vertically once and shared by the two pixels that read it. Gives the same pixels as drawSpan.
 template <TextureAddress A, Shade C, bool Blend>
 inline void drawLinearSpan(std::uint32_t* dst, int count, SpanCoords at, const SpanCoords& step,
                            const Sampler& tex, std::uint32_t flat) {
-    const int x0 = static_cast<std::int32_t>(at.s) >> 16;
-    const int y0 = static_cast<std::int32_t>(at.t) >> 16;
-    if (C == Shade::Gouraud || step.s != 0x10000 || step.t != 0 || y0 < 0 || y0 + 1 >= tex.height) {
+    if (C == Shade::Gouraud || step.s != 0x10000 || step.t != 0) {
         drawSpan<Sample::Linear, A, C, Blend>(dst, count, at, step, tex, flat);
         return;
     }
-    // Pixel i reads texel columns x0 + i and x0 + i + 1.
-    const int first = std::clamp(-x0, 0, count);
-    const int last = std::clamp(tex.width - 1 - x0, first, count);
-    drawSpan<Sample::Linear, A, C, Blend>(dst, first, at, step, tex, flat);
-    const std::uint32_t* row0 = tex.texels + (y0 << tex.shift) + x0;
-    const std::uint32_t* row1 = row0 + tex.width;
+    const int x0 = static_cast<std::int32_t>(at.s) >> 16;
+    const int y0 = static_cast<std::int32_t>(at.t) >> 16;
+    const std::uint32_t* row0 = tex.texels + (addressTexel<A>(y0, tex.height) << tex.shift);
+    const std::uint32_t* row1 = tex.texels + (addressTexel<A>(y0 + 1, tex.height) << tex.shift);
     const std::uint32_t fu = (at.s >> 8) & 0xFF;
     const std::uint32_t fv = (at.t >> 8) & 0xFF;
-    int i = first;
+    // Pixel i reads texel columns x0 + i and x0 + i + 1.
+    auto column = [&](int i) {
+        const int x = addressTexel<A>(x0 + i, tex.width);
+        return pixel::lerp(row0[x], row1[x], fv);
+    };
+    auto drawPixels = [&](int begin, int end) {
+        std::uint32_t left = column(begin);
+        for (int i = begin; i < end; ++i) {
+            const std::uint32_t right = column(i + 1);
+            shadeAndStore<Sample::Linear, C, Blend>(dst + i, pixel::lerp(left, right, fu), flat);
+            left = right;
+        }
+    };
+    // The pixels whose columns need no addressing go four at a time where the processor can.
+    const int first = std::clamp(-x0, 0, count);
+    int done = first;
 #if defined(__SSE2__)
     if constexpr (C != Shade::Gouraud) {
-        i += sse2::drawTexelRowLinear<C == Shade::Flat, Blend>(
-            dst + first, last - first, row0 + first, row1 + first, fu, fv, flat);
+        const int last = std::clamp(tex.width - 1 - x0, first, count);
+        done += sse2::drawTexelRowLinear<C == Shade::Flat, Blend>(
+            dst + first, last - first, row0 + x0 + first, row1 + x0 + first, fu, fv, flat);
     }
 #endif
-    std::uint32_t left = i < last ? pixel::lerp(row0[i], row1[i], fv) : 0;
-    for (; i < last; ++i) {
-        const std::uint32_t right = pixel::lerp(row0[i + 1], row1[i + 1], fv);
-        shadeAndStore<Sample::Linear, C, Blend>(dst + i, pixel::lerp(left, right, fu), flat);
-        left = right;
-    }
-    at.s += static_cast<std::uint32_t>(last) << 16;
-    drawSpan<Sample::Linear, A, C, Blend>(dst + last, count - last, at, step, tex, flat);
+    drawPixels(0, first);
+    drawPixels(done, count);
 }
 
 }  // namespace raster

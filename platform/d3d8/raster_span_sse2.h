@@ -1,8 +1,8 @@
 // Four pixels at a time with SSE2 for the two spans that fill most of a frame: point-sampled,
 // wrapped, opaque texels (the map's tiles) and bilinear texels along a texel row, modulated and
 // blended (sprites). Each gives exactly the pixels of the one-pixel-at-a-time loops: the same
-// integer arithmetic, channel by channel in 16-bit lanes. Each returns how many pixels it drew
-// (a multiple of four); the caller draws the rest.
+// integer arithmetic, channel by channel in 16-bit lanes. Each returns how many pixels it drew;
+// the caller draws the rest.
 #pragma once
 
 #if defined(__SSE2__)
@@ -26,20 +26,23 @@ inline int drawPointWrapped(std::uint32_t* dst, int count, std::uint32_t s, std:
     __m128i tv = _mm_setr_epi32(static_cast<int>(t), static_cast<int>(t + dt),
                                 static_cast<int>(t + 2 * dt), static_cast<int>(t + 3 * dt));
     alignas(16) std::uint32_t index[4];
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    for (int i = 0; i < count; i += 4) {
         const __m128i x = _mm_and_si128(_mm_srli_epi32(sv, 16), widthMask);
         const __m128i y = _mm_and_si128(_mm_srli_epi32(tv, 16), heightMask);
         _mm_store_si128(reinterpret_cast<__m128i*>(index),
                         _mm_add_epi32(_mm_sll_epi32(y, rowShift), x));
-        dst[i] = texels[index[0]];
-        dst[i + 1] = texels[index[1]];
-        dst[i + 2] = texels[index[2]];
-        dst[i + 3] = texels[index[3]];
+        if (i + 4 <= count) {
+            dst[i] = texels[index[0]];
+            dst[i + 1] = texels[index[1]];
+            dst[i + 2] = texels[index[2]];
+            dst[i + 3] = texels[index[3]];
+        } else {
+            for (int k = 0; i + k < count; ++k) dst[i + k] = texels[index[k]];
+        }
         sv = _mm_add_epi32(sv, ds4);
         tv = _mm_add_epi32(tv, dt4);
     }
-    return i;
+    return count;
 }
 
 // (a (256 - w) + b w) >> 8 in 16-bit lanes; every product and sum stays below 65536.
@@ -53,17 +56,11 @@ inline __m128i divide255(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-// Two pixels in 16-bit lanes: texture x diffuse, then blended over the target's two pixels.
-template <bool Modulate, bool Blend>
-inline __m128i finish(__m128i colour, __m128i diffuse, __m128i target) {
-    if constexpr (Modulate) colour = divide255(_mm_mullo_epi16(colour, diffuse));
-    if constexpr (Blend) {
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF);
-        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-        colour =
-            divide255(_mm_add_epi16(_mm_mullo_epi16(colour, alpha), _mm_mullo_epi16(target, rest)));
-    }
-    return colour;
+// Two pixels in 16-bit lanes blended over the target's two pixels by their alpha.
+inline __m128i blendOver(__m128i colour, __m128i target) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF);
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return divide255(_mm_add_epi16(_mm_mullo_epi16(colour, alpha), _mm_mullo_epi16(target, rest)));
 }
 
 // Pixel i blends texel columns i and i + 1 of row0 and row1 with the fractions fu and fv
@@ -94,12 +91,28 @@ inline int drawTexelRowLinear(std::uint32_t* dst, int count, const std::uint32_t
             lerp16(_mm_unpacklo_epi8(nextTop, zero), _mm_unpacklo_epi8(nextBottom, zero), v, vRest);
         const __m128i right23 =
             lerp16(_mm_unpackhi_epi8(nextTop, zero), _mm_unpackhi_epi8(nextBottom, zero), v, vRest);
-        const __m128i target = load(dst + i);
-        const __m128i pixels01 = finish<Modulate, Blend>(
-            lerp16(left01, right01, u, uRest), diffuse16, _mm_unpacklo_epi8(target, zero));
-        const __m128i pixels23 = finish<Modulate, Blend>(
-            lerp16(left23, right23, u, uRest), diffuse16, _mm_unpackhi_epi8(target, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(pixels01, pixels23));
+        __m128i pixels01 = lerp16(left01, right01, u, uRest);
+        __m128i pixels23 = lerp16(left23, right23, u, uRest);
+        if constexpr (Modulate) {
+            pixels01 = divide255(_mm_mullo_epi16(pixels01, diffuse16));
+            pixels23 = divide255(_mm_mullo_epi16(pixels23, diffuse16));
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i packed = _mm_packus_epi16(pixels01, pixels23);
+        if constexpr (Blend) {
+            // Four opaque pixels replace the target and four transparent ones leave it, as the
+            // blend would.
+            const __m128i alpha = _mm_srli_epi32(packed, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) != 0xFFFF) {
+                const __m128i target = _mm_loadu_si128(out);
+                _mm_storeu_si128(
+                    out, _mm_packus_epi16(blendOver(pixels01, _mm_unpacklo_epi8(target, zero)),
+                                          blendOver(pixels23, _mm_unpackhi_epi8(target, zero))));
+                continue;
+            }
+        }
+        _mm_storeu_si128(out, packed);
     }
     return i;
 }

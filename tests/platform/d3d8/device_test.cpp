@@ -153,6 +153,20 @@ TEST_F(DeviceTest, ResetResizesTheBackBufferRestoresDefaultsAndKeepsTextures) {
 
     D3DPRESENT_PARAMETERS bad = windowedParameters(window_, 0, 150);
     EXPECT_EQ(device_->Reset(&bad), D3DERR_INVALIDCALL);
+
+    // Full screen as the game asks for it, then back to a window; presenting works in both.
+    D3DPRESENT_PARAMETERS full = windowedParameters(window_, 800, 600);
+    full.BackBufferFormat = D3DFMT_A8R8G8B8;
+    full.Windowed = FALSE;
+    full.FullScreen_RefreshRateInHz = 60;
+    full.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+    ASSERT_EQ(device_->Reset(&full), S_OK);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(device_->Reset(&p), S_OK);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), S_OK);
+    EXPECT_EQ(static_cast<const std::uint32_t*>(locked.pBits)[3], 4u);
+    ASSERT_EQ(texture->UnlockRect(0), S_OK);
 }
 
 TEST_F(DeviceTest, TexturesAndSurfacesCheckTheirArguments) {

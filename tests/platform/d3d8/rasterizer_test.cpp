@@ -141,7 +141,7 @@ TEST(Rasterizer, DiffuseColourIsInterpolatedAcrossTheTriangle) {
 // (weights of 8 bits, each column blended vertically first), times the colour, blended over the
 // target by its alpha; clamped at the texture's edges. Worked out here channel by channel.
 TEST(Rasterizer, SpriteBetweenPixelsBlendsItsFourTexelsTimesTheColourOverTheTarget) {
-    constexpr int kW = 16, kH = 8;
+    constexpr int kW = 16, kH = 16;
     std::vector<std::uint32_t> texels(kW * kH);
     for (int i = 0; i < kW * kH; ++i) {
         const std::uint32_t alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : (i * 37) & 0xFF;
@@ -161,7 +161,11 @@ TEST(Rasterizer, SpriteBetweenPixelsBlendsItsFourTexelsTimesTheColourOverTheTarg
         float left, top;
         std::uint32_t colour;
     };
-    const Case cases[] = {{5.375f, 3.625f, 0xFFFFFFFF}, {4.875f, 3.125f, 0x80C04020}};
+    // The diagonal that splits the quad leaves spans of every length.
+    const Case cases[] = {{5.375f, 3.625f, 0xFFFFFFFF},
+                          {4.875f, 3.125f, 0x80C04020},
+                          {6.875f, 4.125f, 0xFFFFFFFF},
+                          {7.375f, 2.625f, 0xC0FFFFFF}};
     for (const Case& c : cases) {
         std::vector<std::uint32_t> pixels(kSize * kSize);
         for (int y = 0; y < kSize; ++y) {
