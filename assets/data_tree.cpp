@@ -59,7 +59,6 @@ std::vector<ImageGroup> makeImageGroups() {
 
 void writeDataTree(const std::string& folder, const std::vector<ImageGroup>& images) {
     const std::string root = folder + "/";
-    writeTextFile(root + "pyrelle.cfg", makeConfig());
     for (const MapFile& map : makeMaps()) writeTextFile(root + map.path, map.text);
     for (const ImageGroup& group : images)
         for (const ImageFile& f : group.files) {
@@ -70,6 +69,8 @@ void writeDataTree(const std::string& folder, const std::vector<ImageGroup>& ima
             }
         }
     for (const SoundFile& sound : makeSounds()) writeFile(root + sound.path, encodeWave(sound.samples));
+    // Last, so that the build, which takes this file for the whole tree, sees only complete trees.
+    writeTextFile(root + "pyrelle.cfg", makeConfig());
 }
 
 Image contactSheet(const std::vector<ImageGroup>& images) {
