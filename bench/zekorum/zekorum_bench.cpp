@@ -161,9 +161,15 @@ double broadcastRate(int messages, int window) {
     std::vector<std::atomic<int>> received(clients.size());
     for (std::size_t c = 0; c < clients.size(); ++c) {
         readers.emplace_back([&, c] {
-            for (int i = 0; i < messages; ++i) {
-                clients[c]->releasePacket(await(*clients[c]));
-                ++received[c];
+            // Each machine takes what has come, then pauses as a game between two frames would
+            // (and leaves the cores to the service threads).
+            const auto deadline = Clock::now() + std::chrono::seconds(60);
+            while (received[c] < messages && Clock::now() < deadline) {
+                while (ReceivedPacket* packet = clients[c]->receive()) {
+                    clients[c]->releasePacket(packet);
+                    ++received[c];
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
     }
@@ -175,7 +181,7 @@ double broadcastRate(int messages, int window) {
     const std::uint8_t message[messageLength] = {26};
     const auto start = Clock::now();
     for (int i = 0; i < messages; ++i) {
-        while (i - slowest() >= window) std::this_thread::yield();
+        while (i - slowest() >= window) std::this_thread::sleep_for(std::chrono::microseconds(50));
         server->send(message, messageLength, 1, 2, 0, noPlayerId, 1, 0);
     }
     for (std::thread& reader : readers) reader.join();
