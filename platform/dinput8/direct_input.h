@@ -2,10 +2,10 @@
 // the message pump while it lives.
 #pragma once
 
-#include "com_object.h"
 #include "dinput8.h"
+#include "input_object.h"
 
-class DirectInput final : public ComObject<IDirectInput8A> {
+class DirectInput final : public InputObject<IDirectInput8A> {
 public:
     DirectInput();
 

@@ -5,7 +5,7 @@
 
 #include "direct_input.h"
 
-class SysKeyboardDevice final : public ComObject<IDirectInputDevice8A> {
+class SysKeyboardDevice final : public InputObject<IDirectInputDevice8A> {
 public:
     // Holds a reference to its DirectInput object for as long as it lives.
     explicit SysKeyboardDevice(DirectInput* owner);

@@ -1,15 +1,15 @@
-// Reference counting of the layer's COM objects: every object starts with one reference and the
+// Reference counting of the DirectInput objects: every object starts with one reference and the
 // last Release destroys it.
 #pragma once
 
 #include "dinput8.h"
 
 template <typename Interface>
-class ComObject : public Interface {
+class InputObject : public Interface {
 public:
-    ComObject() = default;
-    ComObject(const ComObject&) = delete;
-    ComObject& operator=(const ComObject&) = delete;
+    InputObject() = default;
+    InputObject(const InputObject&) = delete;
+    InputObject& operator=(const InputObject&) = delete;
 
     ULONG AddRef() override { return ++references; }
 
@@ -22,7 +22,7 @@ public:
     }
 
 protected:
-    virtual ~ComObject() = default;
+    virtual ~InputObject() = default;
 
 private:
     ULONG references = 1;
