@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "keyboard_device.h"
 #include "park_miller_random.h"
+#include "sound_system.h"
 #include "texture_manager.h"
 #include "texture_set.h"
 #include "tez_exception.h"
@@ -40,6 +41,8 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
     if (FAILED(gameDX->initDirectInput())) {
         throw TezException("Error Setting Up DirectInput");
     }
+
+    soundSystem = new SoundSystem;
 
     keyboard = new KeyboardDevice;
     keyboard->create(gameWindow->getHwnd());

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "keyboard_device.h"
 #include "main_loop.h"
+#include "sound_system.h"
 #include "start_up.h"
 #include "texture_manager.h"
 #include "texture_set.h"
@@ -25,6 +26,7 @@ void tearDown() {
     destroy(textureManager);
     destroy(tileTextures);
     destroy(hudTextures);
+    destroy(soundSystem);
     destroy(gameDX);
     destroy(gameWindow);
     destroy(config);
