@@ -1,12 +1,34 @@
 #include "main_loop.h"
 
+#include <string>
+
+#include "d3d8.h"
+#include "d3dx8.h"
 #include "fixed_step.h"
 #include "frame_timer.h"
+#include "game_dx.h"
 #include "globals.h"
 #include "timer.h"
 #include "win32.h"
 
 namespace {
+
+// One frame: the frame rate in the top left corner over the scene. A failed BeginScene draws
+// nothing and counts no frame.
+void drawFrame(FrameTimer& frameTimer) {
+    IDirect3DDevice8* device = gameDX->getDevice();
+    if (FAILED(device->BeginScene())) return;
+    if (ID3DXFont* font = gameDX->getFont()) {
+        std::string fps = std::to_string(frameTimer.getFps());
+        RECT where{20, 20, 200, 20};
+        font->DrawTextA(fps.c_str(), -1, &where, DT_NOCLIP, D3DCOLOR{0xFFFFFFFF});
+    }
+    device->EndScene();
+    // No lost-device handling here: a device lost in full screen is reset by the next switch
+    // between window and full screen.
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    frameTimer.tick();
+}
 
 void idlePass(FrameTimer& frameTimer) {
     frameTimer.getDelta();
@@ -16,7 +38,7 @@ void idlePass(FrameTimer& frameTimer) {
     for (std::uint32_t steps = dueSteps(now, lastStepTime); steps > 0; --steps) {
         lastStepTime += stepTicks;
     }
-    frameTimer.tick();
+    drawFrame(frameTimer);
 }
 
 }  // namespace

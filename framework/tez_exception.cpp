@@ -1,9 +1,12 @@
 #include "tez_exception.h"
 
+#include "game_window.h"
+#include "globals.h"
 #include "win32.h"
 
 TezException::TezException(const std::string& message) : message(message) {}
 
 void TezException::show() const {
-    MessageBoxA(nullptr, message.c_str(), "Super Pyrelle Error", MB_OK | MB_ICONEXCLAMATION);
+    HWND owner = gameWindow != nullptr ? gameWindow->getHwnd() : nullptr;
+    MessageBoxA(owner, message.c_str(), "Super Pyrelle Error", MB_OK | MB_ICONEXCLAMATION);
 }

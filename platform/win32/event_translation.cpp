@@ -106,6 +106,11 @@ void translateEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             if (HWND hwnd = findWindow(event.key.windowID)) translateKeyEvent(hwnd, event.key);
             break;
+        case SDL_QUIT:
+            // The desktop or a termination signal asks the program to end: every window is asked
+            // to close, as a user closing it would.
+            for (HWND hwnd : liveWindows()) postMessage(hwnd, WM_CLOSE, 0, 0);
+            break;
         case SDL_MOUSEMOTION:
             if (HWND hwnd = findWindow(event.motion.windowID)) {
                 postMessage(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),

@@ -52,6 +52,13 @@ bool isWindow(HWND hwnd) {
     return false;
 }
 
+std::vector<HWND> liveWindows() {
+    std::lock_guard lock(windowsLock);
+    std::vector<HWND> live;
+    for (auto& [id, window] : windows()) live.push_back(window);
+    return live;
+}
+
 RECT frameOf(DWORD style) {
     LONG border = (style & WS_THICKFRAME) ? frameBorder : (style & WS_CAPTION) ? 3 : 0;
     LONG caption = (style & WS_CAPTION) == WS_CAPTION ? captionHeight : 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "win32.h"
 
@@ -22,6 +23,7 @@ namespace win32 {
 // Every live window, by SDL window id; null when none has it.
 HWND findWindow(Uint32 sdlWindowId);
 bool isWindow(HWND hwnd);
+std::vector<HWND> liveWindows();
 
 // The window frame that a style adds around the client area.
 RECT frameOf(DWORD style);

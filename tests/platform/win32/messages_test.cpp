@@ -52,6 +52,16 @@ TEST_F(MessagesTest, SdlWindowEventsBecomeWindowMessages) {
     }
 }
 
+TEST_F(MessagesTest, AQuitRequestAsksTheWindowToClose) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, hwnd);
+    EXPECT_EQ(msg.message, WM_CLOSE);
+}
+
 TEST_F(MessagesTest, RestoredWindowReportsItsClientSizeInLowAndHighWords) {
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     MSG msg;

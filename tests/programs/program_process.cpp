@@ -1,0 +1,57 @@
+#include "program_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+ProgramRun startProgram(const std::string& program, const std::string& workingDirectory,
+                        const std::map<std::string, std::optional<std::string>>& environment) {
+    ProgramRun run;
+    run.stderrPath = workingDirectory + "/stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(workingDirectory.c_str()) != 0) _exit(127);
+        int err = open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_RDWR);
+        dup2(err, STDERR_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDIN_FILENO);
+        for (const auto& [name, value] : environment) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    run.pid = pid;
+    return run;
+}
+
+std::optional<int> waitForExit(const ProgramRun& run, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t done = waitpid(run.pid, &status, WNOHANG);
+        if (done == run.pid) {
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            return 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(run.pid, SIGKILL);
+    waitpid(run.pid, &status, 0);
+    return std::nullopt;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}

@@ -1,0 +1,25 @@
+// Runs one of the game's programs as a child process, in a working directory and environment of
+// the test's choosing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+
+struct ProgramRun {
+    pid_t pid = -1;
+    std::string stderrPath;
+};
+
+// Starts the program; variables mapped to nullopt are removed from the environment.
+ProgramRun startProgram(const std::string& program, const std::string& workingDirectory,
+                        const std::map<std::string, std::optional<std::string>>& environment);
+
+// The exit code once the program has ended, or nullopt when it is still running at the deadline
+// (it is then killed).
+std::optional<int> waitForExit(const ProgramRun& run, std::chrono::milliseconds limit);
+
+std::string readFile(const std::string& path);
