@@ -35,9 +35,6 @@ public:
         }
         return Device::create(this, focusWindow, parameters, device);
     }
-
-protected:
-    ~Direct3D() override { win32ReleaseVideo(); }
 };
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include "win32.h"
 
-// Starts SDL's video and events subsystems once for the process (reference counted); false when
-// no video driver can be had (no display).
+// Starts SDL's video and events subsystems once; they stay up until the process ends, since a
+// video driver that is shut down cannot always be started again in the same process. False when no
+// video driver can be had (no display).
 bool win32AcquireVideo();
-void win32ReleaseVideo();
 
 // The SDL window of a window handle, or null.
 SDL_Window* win32SdlWindow(HWND hwnd);

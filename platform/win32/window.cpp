@@ -28,7 +28,7 @@ std::map<Uint32, HWND>& windows() {
 }
 
 std::mutex videoLock;
-int videoUsers = 0;
+bool videoStarted = false;
 
 constexpr LONG frameBorder = 8;
 constexpr LONG captionHeight = 23;
@@ -69,14 +69,8 @@ RECT frameOf(DWORD style) {
 
 bool win32AcquireVideo() {
     std::lock_guard lock(videoLock);
-    if (videoUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    ++videoUsers;
-    return true;
-}
-
-void win32ReleaseVideo() {
-    std::lock_guard lock(videoLock);
-    if (videoUsers > 0 && --videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!videoStarted) videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    return videoStarted;
 }
 
 SDL_Window* win32SdlWindow(HWND hwnd) { return win32::isWindow(hwnd) ? hwnd->sdl : nullptr; }
@@ -118,10 +112,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_THICKFRAME) ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* sdl = SDL_CreateWindow(windowName ? windowName : "", x + frame.left,
                                        y + frame.top, clientWidth, clientHeight, flags);
-    if (sdl == nullptr) {
-        win32ReleaseVideo();
-        return nullptr;
-    }
+    if (sdl == nullptr) return nullptr;
     auto* window = new Win32Window{sdl, found->second.procedure, style, std::this_thread::get_id()};
     std::lock_guard lock(windowsLock);
     windows()[SDL_GetWindowID(sdl)] = window;
@@ -137,7 +128,6 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     SDL_DestroyWindow(hwnd->sdl);
     delete hwnd;
-    win32ReleaseVideo();
     return TRUE;
 }
 
