@@ -38,6 +38,9 @@ void pump() {
 }
 
 TEST(X11Present, ShowsTheBackBufferScaledToTheClientArea) {
+    // SDL's video stays up to the end of the process, so that the X libraries it loaded are
+    // still mapped when the leak checker names what they keep.
+    if (!win32AcquireVideo()) GTEST_SKIP() << "no X display: " << SDL_GetError();
     HWND window = createTestWindow(200, 150);
     if (window == nullptr) GTEST_SKIP() << "no X display: " << SDL_GetError();
     ShowWindow(window, SW_SHOWDEFAULT);
