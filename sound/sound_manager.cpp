@@ -250,10 +250,7 @@ bool CSoundManager::setPlayMode(int id, int mode) {
 bool CSoundManager::isPlaying(int id, int* playing) {
     locker.lock();
     const auto found = sounds.find(id);
-    if (found != sounds.end()) {
-        *playing = 0;
-        *playing = found->second->isPlaying();
-    }
+    if (found != sounds.end()) *playing = found->second->isPlaying() ? 1 : 0;
     locker.unlock();
     return found != sounds.end();
 }

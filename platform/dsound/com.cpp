@@ -1,7 +1,7 @@
 // COM's per-thread initialisation count and the one class it can create.
 #include <cstring>
 
-#include "direct_sound.h"
+#include "dsound_object.h"
 #include "dsound.h"
 
 const GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};

@@ -1,6 +1,6 @@
 #include "dsound_mix.h"
 
-#include "direct_sound.h"
+#include "dsound_object.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "com_object.h"
+#include "dsound_com_object.h"
 #include "dsound.h"
-#include "sound_device.h"
+#include "dsound_device.h"
 
 class DirectSound final : public ComObject<IDirectSound> {
 public:

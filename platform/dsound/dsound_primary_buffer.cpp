@@ -1,4 +1,4 @@
-#include "primary_buffer.h"
+#include "dsound_primary_buffer.h"
 
 #include <utility>
 

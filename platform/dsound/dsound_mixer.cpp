@@ -1,4 +1,4 @@
-#include "mixer.h"
+#include "dsound_mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "com_object.h"
+#include "dsound_com_object.h"
 #include "dsound.h"
-#include "sound_device.h"
+#include "dsound_device.h"
 
 class SecondaryBuffer final : public ComObject<IDirectSoundBuffer> {
 public:

@@ -1,4 +1,4 @@
-#include "sound_device.h"
+#include "dsound_device.h"
 
 namespace {
 

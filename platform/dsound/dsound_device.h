@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "mixer.h"
+#include "dsound_mixer.h"
 
 class SoundDevice {
 public:

@@ -1,4 +1,4 @@
-#include "secondary_buffer.h"
+#include "dsound_secondary_buffer.h"
 
 #include <algorithm>
 #include <utility>
