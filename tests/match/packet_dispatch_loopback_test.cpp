@@ -1,0 +1,86 @@
+// The dispatch with the real library objects, over 127.0.0.1.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "match/recording_game.h"
+#include "multiplayer.h"
+
+namespace {
+
+// A UDP port on loopback that is free right now.
+std::uint16_t freeUdpPort() {
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+// Runs passes of the game's packet processing until the condition holds, for at most 5 s.
+bool processUntil(RecordingGame& game, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        game.processPackets();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool called(const RecordingGame& game, const std::string& operation) {
+    for (const std::string& call : game.calls)
+        if (call == operation) return true;
+    return false;
+}
+
+TEST(PacketDispatchLoopback, EventsAndMessagesFromBothObjectsReachTheirOperations) {
+    RecordingGame game;
+    const std::uint16_t hostPort = freeUdpPort();
+    ASSERT_TRUE(serverInterface->start(16, 0, 1, hostPort));
+
+    // A joining machine arrives at the game's server and sends a map vote.
+    ZekClientInterface* joiner = ClientServerFactory::GetZekClientInterface();
+    ASSERT_TRUE(joiner->connect(" 127.0.0.1 ", hostPort, 0, 0, 1));
+    ASSERT_TRUE(processUntil(game, [&] { return called(game, "onNewConnection"); }));
+    const std::uint16_t joinerIndex = game.lastSender;
+    ASSERT_TRUE(processUntil(game, [&] { return joiner->isConnected(); }));
+    EXPECT_EQ(joiner->getOwnPlayerIndex(), joinerIndex);
+    const std::uint8_t vote[] = {24, 3};
+    joiner->send(vote, sizeof vote, 2, 2, 0);
+    ASSERT_TRUE(processUntil(game, [&] { return called(game, "onMapVote"); }));
+    EXPECT_EQ(game.lastSender, joinerIndex);
+
+    // The game's client object joins another host, which sends it a timestamped player state.
+    ZekServerInterface* otherHost = ClientServerFactory::GetZekServerInterface();
+    const std::uint16_t otherPort = freeUdpPort();
+    ASSERT_TRUE(otherHost->start(16, 0, 1, otherPort));
+    ASSERT_TRUE(clientInterface->connect("127.0.0.1", otherPort, 0, 0, 1));
+    ASSERT_TRUE(processUntil(game, [&] { return called(game, "onConnectionAccepted"); }));
+    std::uint8_t state[17] = {11, 0, 0, 0, 0, 26, 4};
+    otherHost->send(state, sizeof state, 1, 2, 0, noPlayerId, 1, 0);
+    ASSERT_TRUE(processUntil(game, [&] { return called(game, "onPlayerState"); }));
+
+    game.calls.clear();
+    joiner->disconnect();
+    ASSERT_TRUE(processUntil(game, [&] { return called(game, "onPlayerDisconnected"); }));
+    EXPECT_EQ(game.lastSender, joinerIndex);
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"onPlayerDisconnected"}));
+
+    ClientServerFactory::DestroyZekClientInterface(joiner);
+    ClientServerFactory::DestroyZekServerInterface(otherHost);
+}
+
+}  // namespace
