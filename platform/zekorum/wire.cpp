@@ -116,7 +116,10 @@ std::optional<ControlFrame> decodeControlFrame(const std::uint8_t* bytes, std::s
 
 bool isGameMessage(const std::uint8_t* bytes, std::size_t length) {
     if (length == 0 || length > maxMessageLength || isEventId(bytes[0])) return false;
-    return bytes[0] != NetEvent::Timestamp || length >= zekTimestampHeaderLength;
+    if (bytes[0] != NetEvent::Timestamp) return true;
+    // A timestamped message carries its kind after the send time: the game reads it there, so
+    // it may not pose as an event either.
+    return length >= zekTimestampHeaderLength && !isEventId(bytes[zekTimestampHeaderLength - 1]);
 }
 
 std::uint32_t readTimestamp(const std::uint8_t* message) {

@@ -39,6 +39,7 @@ TEST(ZekorumHostile, TheHostHandsTheGameOnlyGameMessages) {
     const std::vector<std::vector<std::uint8_t>> badMessages = {
         {}, {3}, {4, 0}, {5}, {8}, {9}, {10}, {12}, {16, 1},  // empty, or posing as events
         {11, 1, 2, 3, 4},                                      // timestamped, cut short
+        {11, 0, 0, 0, 0, 16}, {11, 0, 0, 0, 0, 3},             // timestamped, posing as events
     };
     for (const auto& message : badMessages) raw.send(0, message);
     const std::vector<std::uint8_t> good = {20};
