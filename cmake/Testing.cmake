@@ -3,7 +3,7 @@
 # pyrelle_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...] [SERIAL])
 # builds one GoogleTest program and registers it as one CTest test. By default SDL runs
 # headless (dummy video and audio drivers); a test that needs a real X display sets
-# ENV SDL_VIDEODRIVER=x11 and LABELS x11. SERIAL marks tests that bind fixed ports or devices.
+# ENV SDL_VIDEODRIVER=x11 and LABELS x11 (such tests run one at a time). SERIAL marks tests that bind fixed ports or devices.
 # LABELS threads puts a test into the ThreadSanitizer run.
 
 if(EXISTS /usr/src/googletest/CMakeLists.txt)
@@ -36,6 +36,10 @@ function(pyrelle_add_test)
     TIMEOUT 300)
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if("x11" IN_LIST T_LABELS)
+    # The X tests share one virtual display, where windows take each other's focus: one at a time.
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK x11-display)
   endif()
   if("threads" IN_LIST T_LABELS)
     add_dependencies(threads-tests ${T_NAME})

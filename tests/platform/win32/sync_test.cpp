@@ -22,12 +22,12 @@ double msSince(Clock::time_point start) {
 
 TEST(WaitableTimer, FiresOnceAfterItsRelativeDueTimeAndResetsItself) {
     HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
-    LARGE_INTEGER due = relativeMs(50);
+    LARGE_INTEGER due = relativeMs(300);
     auto start = Clock::now();
     ASSERT_TRUE(SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE));
     EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_TIMEOUT);
-    EXPECT_EQ(WaitForSingleObject(timer, 2000), WAIT_OBJECT_0);
-    EXPECT_GE(msSince(start), 49.0);
+    EXPECT_EQ(WaitForSingleObject(timer, 5000), WAIT_OBJECT_0);
+    EXPECT_GE(msSince(start), 299.0);
     // One-shot and auto reset: a second wait does not end.
     EXPECT_EQ(WaitForSingleObject(timer, 80), WAIT_TIMEOUT);
     CloseHandle(timer);
@@ -35,10 +35,10 @@ TEST(WaitableTimer, FiresOnceAfterItsRelativeDueTimeAndResetsItself) {
 
 TEST(WaitableTimer, CancelledBeforeItFiresNeverSignals) {
     HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
-    LARGE_INTEGER due = relativeMs(30);
+    LARGE_INTEGER due = relativeMs(200);
     SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
     ASSERT_TRUE(CancelWaitableTimer(timer));
-    EXPECT_EQ(WaitForSingleObject(timer, 100), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(timer, 400), WAIT_TIMEOUT);
     CloseHandle(timer);
 }
 
