@@ -22,9 +22,19 @@ std::map<std::string, WindowClass>& windowClasses() {
 
 // Windows are made and destroyed on the pumping thread, but other threads post to them.
 std::mutex windowsLock;
+
+// The live windows by SDL window id. A program need not destroy its main window: like the system,
+// the layer frees what is left when the process ends.
+struct WindowTable {
+    ~WindowTable() {
+        for (auto& [id, window] : byId) delete window;
+    }
+    std::map<Uint32, HWND> byId;
+};
+
 std::map<Uint32, HWND>& windows() {
-    static std::map<Uint32, HWND> byId;
-    return byId;
+    static WindowTable table;
+    return table.byId;
 }
 
 std::mutex videoLock;
