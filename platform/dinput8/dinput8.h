@@ -7,18 +7,6 @@
 
 // ---- COM basics -----------------------------------------------------------------------------
 
-#ifndef GUID_DEFINED
-#define GUID_DEFINED
-struct GUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-#endif
-using REFGUID = const GUID&;
-using REFIID = const GUID&;
-using ULONG = std::uint32_t;
 struct IUnknown;
 using LPUNKNOWN = IUnknown*;
 

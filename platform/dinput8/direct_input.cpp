@@ -1,7 +1,5 @@
 #include "direct_input.h"
 
-#include <cstring>
-
 #include "keyboard_state.h"
 #include "sys_keyboard_device.h"
 
@@ -9,15 +7,6 @@ const GUID IID_IDirectInput8A = {
     0xBF798030, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
 const GUID GUID_SysKeyboard = {
     0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-
-namespace {
-
-bool sameGuid(const GUID& a, const GUID& b) {
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-           std::memcmp(a.Data4, b.Data4, sizeof a.Data4) == 0;
-}
-
-}  // namespace
 
 DirectInput::DirectInput() {
     keyboardStateAttach();
@@ -35,7 +24,7 @@ HRESULT DirectInput::CreateDevice(REFGUID device, IDirectInputDevice8A** out, LP
     if (outer != nullptr) {
         return DIERR_NOAGGREGATION;
     }
-    if (!sameGuid(device, GUID_SysKeyboard)) {
+    if (!(device == GUID_SysKeyboard)) {
         return DIERR_DEVICENOTREG;
     }
     *out = new SysKeyboardDevice(this);
@@ -57,7 +46,7 @@ HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, LPVOI
     if (version > DIRECTINPUT_VERSION) {
         return DIERR_BETADIRECTINPUTVERSION;
     }
-    if (!sameGuid(riid, IID_IDirectInput8A)) {
+    if (!(riid == IID_IDirectInput8A)) {
         return DIERR_NOINTERFACE;
     }
     if (outer != nullptr) {

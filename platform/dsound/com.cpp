@@ -1,5 +1,4 @@
 // COM's per-thread initialisation count and the one class it can create.
-#include <cstring>
 
 #include "dsound_object.h"
 #include "dsound.h"
@@ -11,11 +10,6 @@ namespace {
 thread_local int initCount = 0;
 
 }  // namespace
-
-bool operator==(const GUID& a, const GUID& b) {
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-           std::memcmp(a.Data4, b.Data4, sizeof a.Data4) == 0;
-}
 
 HRESULT CoInitialize(LPVOID) { return initCount++ == 0 ? S_OK : S_FALSE; }
 

@@ -6,25 +6,6 @@
 
 #include "win32.h"
 
-#ifndef GUID_DEFINED
-#define GUID_DEFINED
-struct GUID {
-    std::uint32_t Data1;
-    std::uint16_t Data2;
-    std::uint16_t Data3;
-    std::uint8_t Data4[8];
-};
-#endif
-
-using IID = GUID;
-using CLSID = GUID;
-using REFIID = const IID&;
-using REFCLSID = const CLSID&;
-using REFGUID = const GUID&;
-using ULONG = std::uint32_t;
-
-bool operator==(const GUID& a, const GUID& b);
-
 extern const GUID GUID_NULL;
 
 constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x800401F0u);
