@@ -1,0 +1,115 @@
+// A player's figure: walks over the tiles, throws bombs in an arc, fires homing bombs, takes
+// power-ups, viruses and hits, dies in a spinning rise and an explosion, and shows the player's
+// status panel.
+#pragma once
+
+#include <cstdint>
+
+#include "animation.h"
+#include "character_stats.h"
+#include "d3dx8.h"
+#include "entity.h"
+#include "game_dx_listener.h"
+#include "rect.h"
+
+class ConfigFile;
+class Virus;
+
+class Character : public Entity, public GameDXListener {
+public:
+    // Seconds of invincibility after a hit ("invincibleTime" of section "Character").
+    static float invincibleTime;
+    static void loadStaticConfig(ConfigFile& config);
+
+    // Builds the figure centred in the spawn rectangle, standing on the highest tile under it.
+    Character(const Rect& spawn, int direction, int wins);
+    ~Character() override;
+
+    // Reads the ten values of section "Character" of the configuration.
+    void loadConfig();
+    // Stores the index (the player id) and tints the body from the colour table.
+    void setColour(int index);
+    int getColour();
+    void setWins(int wins);
+
+    CharacterStats& getStats(CharacterStats& out);
+    // Adds the change and holds the capped values to their caps: a field that the change would
+    // take over its cap keeps its old value. True when no field was over its cap.
+    bool applyStats(const CharacterStats& change);
+    void kill();
+    void consumeHomingBomb();
+    // The figure owns the virus from then on. Only for a figure that holds none.
+    void setVirus(Virus* virus);
+    Virus* getVirus();
+    bool isDead();
+
+    // One walking step; refused at the map's edge and where the step would climb too high.
+    void move(int direction, float dt, bool addMoveTime);
+    void stand(float dt, bool addMoveTime);
+    // Takes back a step of dt in the current direction, without any test.
+    void rewindMove(float dt);
+    void rewindTime(float dt);
+    // Back to where the figure stood before its last step.
+    void restorePosition();
+    void setPosition(float x, float y);
+    void setDirection(int direction);
+    void stopAnimations();
+    // Shrinks the figure, or grows it back when nothing is in the way (else it retries in every
+    // update).
+    void setShrunk(bool shrink);
+
+    void chargeThrow(float dt);
+    bool isCharging();
+    bool canThrowBomb();
+    void throwBomb();
+    void addActiveBomb();
+    void removeActiveBomb();
+    float getThrowPower();
+    void setThrowPower(float power);
+    void setHomingTarget(Character* target);
+    Character* getHomingTarget();
+    void fireHomingBomb();
+    void setTargeted(bool targeted);
+
+    bool update(float dt) override;
+    void onCollision(Entity* other) override;
+    void takeHit();
+    float getZ() override;
+    void draw(const float point[2]) override;
+    // The player's status panel with its top-left corner at the point.
+    void drawHud(const float point[2]);
+
+    void onLostDevice() override;
+    void onResetDevice() override;
+
+private:
+    void setFrames(int direction);
+    void setAnimationDurations();
+    void setAlpha(int alpha);
+    void addDeathParticles();
+    void addHitParticles();
+    void advanceDeath(float dt);
+    void drawDigit(int digit, float x, float y);
+    void drawHudImage(int image, float x, float y, const RECT* source);
+
+    CharacterStats stats;
+    std::int32_t activeBombs;
+    float throwPower;
+    Character* homingTarget;
+    ID3DXSprite* hudSprite;
+    float invincibility;
+    Rect previousRect;
+    bool dead;
+    float deathSpin;
+    float deathTimer;
+    float deathRise;
+    std::int32_t wins;
+    Virus* virus;
+    std::int32_t colourIndex;
+    bool targeted;
+    float colour[3];
+    Animation face;
+    Animation targetMarker;
+    bool regrowBlocked;
+    float moveTime;
+};
