@@ -1,0 +1,44 @@
+// A bomb with feet: it walks along the path finder's route of tile centres towards a target figure,
+// planning again at a tile centre when the target has moved to another tile, and explodes when it
+// arrives, when no route is left or when its fuse is down. A looping walking sound goes with it.
+#pragma once
+
+#include "animation.h"
+#include "bomb.h"
+#include "path_finder.h"
+
+class Character;
+
+class HomingBomb : public Bomb {
+public:
+    HomingBomb(const Rect& rect, int direction, int blastSize, float detonationDelay, float speed,
+               Character* target);
+    ~HomingBomb() override;
+
+    // The feet, and the body over them.
+    void draw(const float point[2]) override;
+    bool update(float dt) override;
+    // Puts the bomb where the host says it is.
+    virtual void setRect(float x, float y, float w, float h);
+
+private:
+    // Takes the next waypoint, planning a route first when needed; false when the bomb has
+    // nowhere left to go.
+    bool steer();
+    void advance(float dt);
+    void alignToTrack();
+    bool reachedWaypoint();
+    // Explodes here and silences the walking sound.
+    bool explodeHere();
+
+    Character* target;
+    Rect targetRect{-1.0f, -1.0f, 0.0f, 0.0f};
+    float speed;
+    Pathfinder pathfinder;
+    Point waypoint{0.0f, 0.0f};
+    int walkDirection;
+    Animation feet;
+    bool started = false;
+    bool firstPlan = true;
+    int loopHandle;
+};
