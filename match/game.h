@@ -1,0 +1,213 @@
+// The match on this machine: the listed players, their figures and the controllers that drive them,
+// the current map, the world's lists of entities, effects and rule objects, the indexes by player
+// id, network id and power-up number, the wins and map votes, and the network role that the
+// program fixes when the match is built. There is one instance, reached through the global `game`;
+// world objects call it through this header.
+//
+// The operations are split by concern: game.cpp (construction, lists and lookups, clearing),
+// game_rounds.cpp (map loading, rounds and joining), game_update.cpp (fixed step and input),
+// game_draw.cpp (the frame), game_packets.cpp (the packet dispatch and the library events),
+// game_send.cpp (sending the game messages).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "game_message_dispatch.h"
+#include "multiplayer.h"
+#include "program_role.h"
+
+class Bomb;
+class Character;
+class ClientKeyboardController;
+class Controller;
+class Effect;
+class Entity;
+class GameLogic;
+class Map;
+class Powerup;
+
+struct RoundStartMessage;
+struct CharacterSpawnMessage;
+struct MapVoteMessage;
+struct ClientStateMessage;
+struct PlayerStateMessage;
+struct ThrowRequestMessage;
+struct NewThrownBombMessage;
+struct ThrownBombBounceMessage;
+struct HomingBombExplodedMessage;
+struct HomingRequestMessage;
+struct NewHomingBombMessage;
+struct HomingPositionMessage;
+struct PowerupTakenMessage;
+struct InfectionMessage;
+struct CharacterHitMessage;
+
+// The UDP port on which the host listens, and the base of a joining machine's local port.
+inline constexpr std::uint16_t serverPort = 45236;
+inline constexpr std::uint16_t clientPortBase = 45240;
+
+// The DirectInput codes of the keys that the keyboard controllers read, by position: left, right,
+// up, down, throw (left Shift), homing bomb (H), next homing target (Tab).
+using KeyCodes = std::array<std::int32_t, 7>;
+
+class Game : public Multiplayer, public GameMessageHandler {
+public:
+    using EntityList = std::list<std::unique_ptr<Entity>>;
+    using ControllerList = std::list<std::unique_ptr<Controller>>;
+    using LogicList = std::list<std::unique_ptr<GameLogic>>;
+    using EffectList = std::list<std::unique_ptr<Effect>>;
+
+    // Builds the match for the role: the host starts its server (and throws "The server did not
+    // start properly" when it does not run), a joining machine asks to connect, the local program
+    // lists its two players.
+    explicit Game(ProgramRole role);
+    ~Game() override;
+
+    // Accessors and list operations; none sends anything.
+    Map* getMap() const { return map.get(); }
+    const EntityList& getEntities() const { return entities; }
+    bool isServerRunning() const;
+    // Leaves the host and stops the server, in every program.
+    void shutdownNetwork();
+    // The id at a position of the player list; a position outside the list answers noPlayerId.
+    std::uint32_t playerIdAt(int position) const;
+    int playerCount() const { return static_cast<int>(playerIds.size()); }
+    // The figure of a player, or null; a player without an entry gets one without a figure.
+    Character* getCharacter(int playerId);
+    // The next position after the given one, cyclically, whose player has a living figure; the
+    // given position is tried last. With no living figure at all it answers the given position.
+    int nextAlivePlayerIndex(int position);
+    // Each appends the object to its list and takes ownership; an object appended while its list
+    // is walked is reached by the same walk.
+    void addEntity(Entity* entity);
+    void addController(Controller* controller);
+    void addGameLogic(GameLogic* logic);
+    void addEffect(Effect* effect);
+    void registerPowerup(Powerup* powerup, int number);
+    void registerNetworkObject(Bomb* bomb, std::uint16_t networkId);
+    void unregisterNetworkObject(std::uint16_t networkId);
+    // Deletes every world object, controller and the map, and empties the indexes; the wins, the
+    // player list, the role and the map number stay.
+    void clearWorld();
+
+    // Rounds: true when the map file cannot be loaded (nothing changed), false when the round was
+    // built.
+    bool loadMap(int mapNumber);
+    // Scores the surviving figures and asks the next step for a reload.
+    void endRound();
+
+    // One fixed step of the world, and the match's keys of the same step; handleInput answers
+    // true when the player asks to end the program.
+    void update(float dt);
+    bool handleInput(float dt);
+    // One frame: the map view, the status panels and the connection notices.
+    void draw();
+    // The host's broadcast of the player states and homing-bomb positions, and the map vote.
+    void sendServerUpdates(float frameSeconds);
+
+    // Sending the game messages (game_send.cpp): each hands a filled message to the library with
+    // its kind's settings.
+    void sendRoundStart(const RoundStartMessage& message);
+    void sendCharacterSpawn(const CharacterSpawnMessage& message);
+    void sendMapVote(const MapVoteMessage& message);
+    // Records the movement on the own controller and completes the message with the own figure's
+    // position before sending it.
+    void sendClientState(const ClientStateMessage& message);
+    void sendPlayerState(const PlayerStateMessage& message, std::uint32_t playerId);
+    void sendThrowRequest(const ThrowRequestMessage& message);
+    void sendNewThrownBomb(const NewThrownBombMessage& message);
+    void sendThrownBombBounce(const ThrownBombBounceMessage& message);
+    void sendHomingBombExploded(const HomingBombExplodedMessage& message);
+    void sendHomingRequest(const HomingRequestMessage& message);
+    void sendNewHomingBomb(const NewHomingBombMessage& message);
+    void sendHomingPosition(const HomingPositionMessage& message);
+    void sendPowerupTaken(const PowerupTakenMessage& message);
+    void sendInfection(const InfectionMessage& message);
+    void sendCharacterHit(const CharacterHitMessage& message);
+
+    // Library events.
+    void onPlayerDisconnected(const ReceivedPacket* packet) override;
+    void onEvent10(const ReceivedPacket* packet) override;
+    void onNewConnection(const ReceivedPacket* packet) override;
+    void onServerFull(const ReceivedPacket* packet) override;
+    void onKicked(const ReceivedPacket* packet) override;
+    void onConnectionAccepted(const ReceivedPacket* packet) override;
+    void onEvent12(const ReceivedPacket* packet) override;
+    void onConnectionLost(const ReceivedPacket* packet) override;
+    // Every other packet: a sign of life of the host, handed to the handler of its message kind.
+    void onGamePacket(const ReceivedPacket* packet, std::uint8_t id) override;
+
+    // Game messages, by kind.
+    void onPlayerLeft(const ReceivedPacket* packet) override;
+    void onRoundStart(const ReceivedPacket* packet) override;
+    void onCharacterSpawn(const ReceivedPacket* packet) override;
+    void onMapVote(const ReceivedPacket* packet) override;
+    void onClientState(const ReceivedPacket* packet) override;
+    void onPlayerState(const ReceivedPacket* packet) override;
+    void onThrowRequest(const ReceivedPacket* packet) override;
+    void onNewThrownBomb(const ReceivedPacket* packet) override;
+    void onThrownBombBounce(const ReceivedPacket* packet) override;
+    void onHomingBombExploded(const ReceivedPacket* packet) override;
+    void onHomingRequest(const ReceivedPacket* packet) override;
+    void onNewHomingBomb(const ReceivedPacket* packet) override;
+    void onHomingPosition(const ReceivedPacket* packet) override;
+    void onPowerupTaken(const ReceivedPacket* packet) override;
+    void onInfection(const ReceivedPacket* packet) override;
+    void onCharacterHit(const ReceivedPacket* packet) override;
+
+private:
+    // The host's own player id: the library's host id base plus one.
+    std::uint32_t hostPlayerId() const;
+    // A joining machine: neither the local program nor the host.
+    bool isJoiningProgram() const { return !localGame && !isServerNotClient; }
+    // Removes the first entry of the id from the player list; an absent id changes nothing.
+    void removePlayerId(std::uint32_t playerId);
+    // Fills the power-up index from the map's power-up table (host and joining machine).
+    void indexPowerups();
+    // Gives each listed figure the next listed figure as its homing target.
+    void setHomingTargets();
+    // The figure built for a player at its spawn rectangle, entered in the index and the entities.
+    Character* placeCharacter(std::uint32_t playerId, float x, float y, float w, float h);
+
+    EntityList entities;
+    ControllerList controllers;
+    LogicList logics;
+    EffectList effects;
+    std::unique_ptr<Map> map;
+    KeyCodes keyCodes;
+    std::int32_t pendingMap = -1;
+    std::int32_t currentMap = -1;
+    bool reloadRequested = false;
+    std::map<std::int32_t, std::int32_t> wins;
+    std::map<std::int32_t, Character*> characters;
+    std::map<std::uint16_t, Bomb*> networkObjects;
+    std::vector<std::uint32_t> playerIds;
+    std::map<std::int32_t, Controller*> controllersById;
+    std::map<std::int32_t, Powerup*> powerups;
+    bool inGame = false;
+    bool localGame = false;
+    bool isServerNotClient = false;
+    bool isNonDedicatedServer = false;
+    std::uint8_t expectedPlayers = 0;
+    std::uint8_t receivedPlayers = 0;
+    float stateSendTimer = 0.0f;
+    float homingSendTimer = 0.0f;
+    std::map<std::int32_t, std::uint8_t> votes;
+    ClientKeyboardController* ownController = nullptr;
+    bool tryingToConnect = false;
+    float silenceTime = 0.0f;
+    // The round's EndGame has been started; cleared with the world.
+    bool roundOver = false;
+    // shutdownNetwork has ended this machine's connection on purpose: its end is no failure.
+    bool networkShutDown = false;
+
+    friend struct GameInspector;
+};
+
+// The match object; null before start-up creates it and after tear-down deletes it.
+extern Game* game;
