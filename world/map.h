@@ -1,0 +1,94 @@
+// A level: a grid of tiles read from a map file, with the spawn points and power-ups that the file
+// places, the targets of the up to four views, and the drawing of the grid and of the drawables
+// queued on its tiles.
+//
+// Map coordinates are floats in tile units, x the column and y the row: tile (c, r) covers
+// c <= x < c + 1 and r <= y < r + 1.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "d3d8.h"
+#include "rect.h"
+#include "tile.h"
+
+class Drawable;
+class Powerup;
+
+class Map {
+public:
+    Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+    ~Map();
+
+    // Reads a map file ("maps/map%d.map") into this new map; true when every tile was read. A map
+    // whose load answered false is to be deleted unused.
+    bool load(const char* fileName);
+    // The tile's height and its two textures, looked up in the tile texture set.
+    void setTile(int row, int col, int height, int topNumber, int sideNumber);
+
+    int getCols();
+    int getRows();
+    // The tile under the position, clamped into the grid.
+    Tile* tileAt(const float position[2]);
+    bool isPointOutside(const float position[2]);
+    // Height of the tile under a position inside the grid (a position outside counts with the
+    // nearest edge tile).
+    int heightAt(const float position[2]);
+    // tile: column, row.
+    bool isTileOutside(const int tile[2]);
+    // Whether the corner (x, y) or the corner (x + w, y + h) lies outside the grid.
+    bool isRectOutside(const Rect& rect);
+    // The greatest height of the tiles under the rectangle's four corners.
+    int maxHeightUnder(const Rect& rect);
+
+    // The drawable that view 0 to 3 follows; not owned.
+    void setViewTarget(Drawable* target, int view);
+    // Removes a random spawn point and returns it. Once every spawn point has been taken, the
+    // file's spawn points are dealt again (figures then share points); a file without any gives
+    // the centre of tile (0, 0).
+    Point takeRandomSpawnPoint();
+    // The power-ups of the map file by index 0, 1, 2 ... in file order.
+    std::map<int, Powerup*>* getPowerups();
+    // Empties the draw list of every tile; the drawables are not touched.
+    void clearQueuedDrawables();
+
+    // Drawing. Screen offset of a map point from a reference point: sx = 64 (dx - dy),
+    // sy = 32 (dx + dy) - 32; one height unit is 16 pixels.
+    static Point worldToScreen(const float point[2], float refX, float refY);
+    // Puts the drawable on the draw list of the tile under its rectangle's far corner.
+    void queueDrawable(Drawable* drawable);
+    // The tile (col, row) whose centre at height 0 is at (sx, sy) in the view whose origin is
+    // (ox, oy).
+    void drawTile(int col, int row, int sx, int sy, int ox, int oy);
+    void drawTileContents(int col, int row, int sx, int sy, int ox, int oy);
+    // Clears the current viewport and draws the map around the target, back to front.
+    void drawView(const float target[2], int width, int height, int ox, int oy);
+    // mode 1: two views side by side; 2: two views stacked; 3: four views; otherwise one view.
+    void drawSplitScreen(int width, int height, int mode);
+
+private:
+    // Pre-transformed, textured vertex (D3DFVF_XYZRHW | D3DFVF_TEX1).
+    struct TileVertex {
+        float x, y, z, rhw, u, v;
+    };
+
+    // The grid index of a coordinate, truncated and clamped into 0 .. count - 1. The clamp comes
+    // before the conversion, so that no coordinate (huge, infinite or NaN) converts out of range.
+    static int clampedIndex(float coordinate, int count);
+    Tile& tile(int col, int row);
+
+    // 0 to 3: the tile's top face; 5 to 10: its two front faces; 4 is unused.
+    TileVertex vertices[11];
+    int cols = 0;
+    int rows = 0;
+    // Row by row: tile (col, row) is tiles[row * cols + col].
+    std::vector<Tile> tiles;
+    Drawable* viewTargets[4] = {};
+    std::vector<Point> spawnPoints;
+    // What the file placed, for dealing the spawn points again once all are taken.
+    std::vector<Point> fileSpawnPoints;
+    std::map<int, Powerup*> powerups;
+};
