@@ -1,5 +1,6 @@
-// The kinds of the game messages that the hosting and the joining programs exchange, and the fixed
-// length of each. A timestamped message carries its kind in byte 5, a plain one in byte 0.
+// The kinds of the game messages that the hosting and the joining programs exchange, their form
+// and the fixed length of each. A timestamped message carries its kind in byte 5, a plain one in
+// byte 0.
 #pragma once
 
 #include <cstddef>
@@ -67,4 +68,21 @@ constexpr std::size_t messageLength(MessageKind kind) {
             return 2;
     }
     return 0;
+}
+
+// Whether messages of the kind are timestamped: marker 11 in byte 0, the u32 send time in bytes 1
+// to 4 and the kind in byte 5, the fields from byte 6. Plain messages start their fields at byte 1.
+constexpr bool messageIsTimestamped(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::ClientState:
+        case MessageKind::PlayerState:
+        case MessageKind::NewThrownBomb:
+        case MessageKind::NewHomingBomb:
+        case MessageKind::HomingPosition:
+        case MessageKind::PowerupTaken:
+        case MessageKind::Infection:
+            return true;
+        default:
+            return false;
+    }
 }
