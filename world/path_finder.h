@@ -41,9 +41,8 @@ struct PathNodeLess {
 
 class Pathfinder {
 public:
-    // Searches the current map of the match.
-    Pathfinder();
-    // Searches the given map, which must outlive the path finder.
+    // Searches the given map (the homing bomb gives the match's current one), which must outlive
+    // the path finder; the grid size is taken now.
     explicit Pathfinder(Map* map);
     ~Pathfinder();
     Pathfinder(const Pathfinder&) = delete;
