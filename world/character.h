@@ -8,6 +8,7 @@
 #include "animation.h"
 #include "character_stats.h"
 #include "d3dx8.h"
+#include "direction.h"
 #include "entity.h"
 #include "game_dx_listener.h"
 #include "rect.h"

@@ -1,0 +1,202 @@
+#include "character.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "config_file.h"
+#include "game.h"
+#include "game_dx.h"
+#include "globals.h"
+#include "map.h"
+#include "texture_manager.h"
+#include "trace_streams.h"
+
+float Character::invincibleTime = 3.0f;
+
+namespace {
+
+// The body tints by colour index; any other index is green.
+constexpr int colourTable[][3] = {
+    {0, 0, 255},     {255, 0, 0},     {255, 255, 0}, {255, 255, 255}, {255, 125, 200},
+    {255, 145, 0},   {35, 35, 35},    {0, 0, 128},   {128, 0, 128},   {255, 0, 255},
+    {0, 255, 255},   {128, 0, 0},     {0, 128, 128}, {128, 128, 128}, {0, 128, 0},
+};
+constexpr int colourCount = static_cast<int>(sizeof colourTable / sizeof colourTable[0]);
+
+// A place on the map for a rectangle of the figure's size: its centre, held inside the grid so
+// that the whole rectangle lies on it. A centre that is no number goes to the map's corner.
+Rect heldInsideMap(Rect rect, Map& map) {
+    auto hold = [](float value, float extent, int cells) {
+        float last = std::nextafter(static_cast<float>(cells) - extent, 0.0f);
+        return std::isfinite(value) ? std::clamp(value, 0.0f, std::max(last, 0.0f)) : 0.0f;
+    };
+    rect.x = hold(rect.x, rect.w, map.getCols());
+    rect.y = hold(rect.y, rect.h, map.getRows());
+    return rect;
+}
+
+}  // namespace
+
+void Character::loadStaticConfig(ConfigFile& configFile) {
+    configFile.get("Character", "invincibleTime", invincibleTime, 3.0f);
+}
+
+Character::Character(const Rect& spawn, int direction, int wins)
+    : Entity(spawn, direction),
+      stats{},
+      activeBombs(0),
+      throwPower(0.2f),
+      homingTarget(nullptr),
+      hudSprite(nullptr),
+      invincibility(0.0f),
+      previousRect(spawn),
+      dead(false),
+      deathSpin(0.0f),
+      deathTimer(0.0f),
+      deathRise(0.0f),
+      wins(wins),
+      virus(nullptr),
+      colourIndex(0),
+      targeted(false),
+      colour{50.0f, 50.0f, 50.0f},
+      regrowBlocked(false),
+      moveTime(0.0f) {
+    height = 4.0f;
+    loadConfig();
+    animation.setOffset(32, 96);
+    face.setOffset(32, 96);
+    targetMarker.setOffset(15, 110);
+    rect.w = 0.5f;
+    rect.h = 0.5f;
+    rect.x = spawn.x + spawn.w * 0.5f - 0.25f;
+    rect.y = spawn.y + spawn.h * 0.5f - 0.25f;
+    // A spawn rectangle can come from another machine: the figure never starts off the map.
+    Map& map = *game->getMap();
+    if (map.isRectOutside(rect)) {
+        rect = heldInsideMap(rect, map);
+    }
+    previousRect = rect;
+    setFrames(direction);
+    setAnimationDurations();
+    targetMarker.setFrames(textureManager->getHomingArrowFrames());
+    targetMarker.setDuration(1.0f);
+    if (FAILED(D3DXCreateSprite(gameDX->getDevice(), &hudSprite))) {
+        hudSprite = nullptr;
+    }
+    z = static_cast<float>(map.maxHeightUnder(rect));
+    gameDX->addListener(this);
+}
+
+Character::~Character() {
+    gameDX->removeListener(this);
+    // The trace ends with the first figure destroyed; later lines are dropped.
+    characterLog.close();
+    if (hudSprite != nullptr) {
+        hudSprite->Release();
+    }
+}
+
+void Character::loadConfig() {
+    config->get("Character", "blastSize", stats.blastSize, 2.0f);
+    config->get("Character", "detonationDelay", stats.detonationDelay, 5.0f);
+    config->get("Character", "hp", stats.hp, 1);
+    config->get("Character", "maxBombs", stats.maxBombs, 1);
+    config->get("Character", "maxPower", stats.maxPower, 1.0f);
+    config->get("Character", "speed", stats.speed, 3.0f);
+    config->get("Character", "powerRate", stats.powerRate, 0.5f);
+    config->get("Character", "numHoming", stats.numHoming, 50);
+    config->get("Character", "homingSpeed", stats.homingSpeed, 3.0f);
+    config->get("Character", "bombSize", stats.bombSize, 1);
+}
+
+void Character::setColour(int index) {
+    colourIndex = index;
+    const int* tint = index >= 0 && index < colourCount ? colourTable[index] : nullptr;
+    colour[0] = tint != nullptr ? static_cast<float>(tint[0]) : 0.0f;
+    colour[1] = tint != nullptr ? static_cast<float>(tint[1]) : 255.0f;
+    colour[2] = tint != nullptr ? static_cast<float>(tint[2]) : 0.0f;
+}
+
+int Character::getColour() {
+    return colourIndex;
+}
+
+void Character::setWins(int newWins) {
+    wins = newWins;
+    z = static_cast<float>(game->getMap()->maxHeightUnder(rect));
+}
+
+CharacterStats& Character::getStats(CharacterStats& out) {
+    out = stats;
+    return out;
+}
+
+bool Character::applyStats(const CharacterStats& change) {
+    stats.speed += change.speed;
+    stats.hp += change.hp;
+    stats.maxBombs += change.maxBombs;
+    stats.blastSize += change.blastSize;
+    stats.detonationDelay += change.detonationDelay;
+    stats.maxPower += change.maxPower;
+    stats.powerRate += change.powerRate;
+    stats.numHoming += change.numHoming;
+    stats.homingSpeed += change.homingSpeed;
+    stats.bombSize += change.bombSize;
+
+    // A field over its cap takes its change back; the call then counts as refused.
+    bool accepted = true;
+    auto holdToCap = [&accepted](auto& value, auto changeOf, auto cap) {
+        if (value > cap) {
+            value -= changeOf;
+            accepted = false;
+        }
+    };
+    holdToCap(stats.hp, change.hp, hpCap);
+    holdToCap(stats.maxPower, change.maxPower, maxPowerCap);
+    holdToCap(stats.speed, change.speed, speedCap);
+    holdToCap(stats.numHoming, change.numHoming, numHomingCap);
+    holdToCap(stats.maxBombs, change.maxBombs, maxBombsCap);
+    holdToCap(stats.bombSize, change.bombSize, bombSizeCap);
+
+    setAnimationDurations();
+    return accepted;
+}
+
+void Character::kill() {
+    stats.hp = 0;
+}
+
+void Character::consumeHomingBomb() {
+    --stats.numHoming;
+}
+
+void Character::setVirus(Virus* newVirus) {
+    virus = newVirus;
+}
+
+Virus* Character::getVirus() {
+    return virus;
+}
+
+bool Character::isDead() {
+    return dead;
+}
+
+float Character::getZ() {
+    return z;
+}
+
+void Character::setFrames(int newDirection) {
+    // Only the four directions have frames; another value (a byte from another machine) keeps
+    // the frames shown.
+    if (newDirection < UpLeft || newDirection > DownLeft) {
+        return;
+    }
+    animation.setFrames(textureManager->getCharacterFrames(newDirection, false));
+    face.setFrames(textureManager->getCharacterFrames(newDirection, true));
+}
+
+void Character::setAnimationDurations() {
+    animation.setDuration(1.0f / stats.speed);
+    face.setDuration(1.0f / stats.speed);
+}

@@ -1,0 +1,113 @@
+// A figure on screen: body and face with the blinking of invincibility and the target marker, and
+// the player's status panel of wins, hit points, throw power, bombs and homing bombs.
+#include <algorithm>
+
+#include "character.h"
+#include "globals.h"
+#include "texture_set.h"
+
+namespace {
+
+// Status-panel images of the "grfx/HUD" set: the digits 0 to 9 are images 0 to 9.
+constexpr int homingImage = 11;
+constexpr int powerFrameImage = 12;
+constexpr int powerBarImage = 13;
+constexpr int hitPointImage = 15;
+constexpr int bombImage = 16;
+constexpr int powerBarLength = 128;
+constexpr int powerBarHeight = 32;
+// Distance between the tens and the ones digit of the wins.
+constexpr float digitSpacing = 24.0f;
+// White at alpha 180.
+constexpr D3DCOLOR hudColour = 0xB4FFFFFF;
+
+// Only the digits 0 to 9 have images: a count outside them shows as the nearest digit.
+int digitOf(int value) {
+    return std::clamp(value, 0, 9);
+}
+
+// The power bar's length in pixels: none when idle, all of it at full charge. A power below the
+// idle value (after a forced throw) shows none, and a bar without any range (the limit at the idle
+// value) is empty or full.
+LONG powerBarPixels(float throwPower, float maxPower) {
+    float share = (throwPower - 0.2f) / (maxPower - 0.2f);
+    if (!(share > 0.0f)) {
+        return 0;
+    }
+    return share >= 1.0f ? powerBarLength : static_cast<LONG>(share * powerBarLength);
+}
+
+}  // namespace
+
+void Character::setAlpha(int alpha) {
+    animation.setAlpha(alpha);
+    face.setAlpha(alpha);
+}
+
+void Character::draw(const float point[2]) {
+    if (!dead) {
+        // Blinks while invincible, changing every 0.15 s.
+        int phase = invincibility > 0.0f ? static_cast<int>(invincibility * 6.6666665f) : 1;
+        setAlpha(phase % 2 == 0 ? 150 : 255);
+    }
+    animation.setColour(static_cast<int>(colour[0]), static_cast<int>(colour[1]),
+                        static_cast<int>(colour[2]));
+    face.setColour(255, 255, 255);
+    if (targeted) {
+        targetMarker.play();
+        targetMarker.draw(point);
+    }
+    animation.draw(point);
+    face.draw(point);
+}
+
+void Character::drawHudImage(int image, float x, float y, const RECT* source) {
+    IDirect3DTexture8* texture = hudTextures->get(image);
+    if (texture == nullptr) {
+        return;
+    }
+    const D3DXVECTOR2 translation(x, y);
+    hudSprite->Draw(texture, source, nullptr, nullptr, 0.0f, &translation, hudColour);
+}
+
+void Character::drawDigit(int value, float x, float y) {
+    drawHudImage(digitOf(value), x, y, nullptr);
+}
+
+void Character::drawHud(const float point[2]) {
+    if (hudSprite == nullptr) {
+        return;
+    }
+    const float x = point[0];
+    const float y = point[1];
+    hudSprite->Begin();
+    if (wins >= 10) {
+        drawDigit(wins / 10 % 10, x + 505.0f, y);
+        drawDigit(wins % 10, x + 505.0f + digitSpacing, y);
+    } else {
+        drawDigit(wins, x + 505.0f, y);
+    }
+    for (int i = 0; i < stats.hp; ++i) {
+        drawHudImage(hitPointImage, x + 5.0f + 30.0f * static_cast<float>(i), y, nullptr);
+    }
+    drawHudImage(powerFrameImage, x + 158.0f, y, nullptr);
+    const RECT bar{0, 0, powerBarPixels(throwPower, stats.maxPower), powerBarHeight};
+    drawHudImage(powerBarImage, x + 158.0f, y, &bar);
+    drawHudImage(bombImage, x + 285.0f, y, nullptr);
+    drawDigit(stats.maxBombs - activeBombs, x + 310.0f, y);
+    drawHudImage(homingImage, x + 337.0f, y, nullptr);
+    drawDigit(stats.numHoming, x + 366.0f, y);
+    hudSprite->End();
+}
+
+void Character::onLostDevice() {
+    if (hudSprite != nullptr) {
+        hudSprite->OnLostDevice();
+    }
+}
+
+void Character::onResetDevice() {
+    if (hudSprite != nullptr) {
+        hudSprite->OnResetDevice();
+    }
+}

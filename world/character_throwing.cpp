@@ -1,0 +1,72 @@
+// A figure's bombs: charging and throwing a bomb in an arc, the count of its bombs in play, and
+// firing homing bombs at its target.
+#include <cmath>
+
+#include "character.h"
+#include "game.h"
+#include "homing_bomb.h"
+#include "thrown_bomb.h"
+
+void Character::chargeThrow(float dt) {
+    if (activeBombs >= stats.maxBombs) {
+        return;
+    }
+    throwPower += dt * stats.powerRate;
+    if (throwPower > stats.maxPower) {
+        throwPower = stats.maxPower;
+    }
+}
+
+bool Character::isCharging() {
+    return throwPower > 0.2f;
+}
+
+bool Character::canThrowBomb() {
+    return activeBombs < stats.maxBombs;
+}
+
+void Character::throwBomb() {
+    game->addEntity(new ThrownBomb(rect, direction, stats.blastSize, stats.detonationDelay,
+                                   throwPower, static_cast<std::uint8_t>(stats.bombSize), this));
+    throwPower = 0.2f;
+    ++activeBombs;
+}
+
+void Character::addActiveBomb() {
+    ++activeBombs;
+}
+
+void Character::removeActiveBomb() {
+    --activeBombs;
+}
+
+float Character::getThrowPower() {
+    return throwPower;
+}
+
+void Character::setThrowPower(float power) {
+    throwPower = power;
+}
+
+void Character::setHomingTarget(Character* target) {
+    homingTarget = target;
+}
+
+Character* Character::getHomingTarget() {
+    return homingTarget;
+}
+
+void Character::fireHomingBomb() {
+    if (homingTarget == nullptr || stats.numHoming == 0) {
+        return;
+    }
+    Rect start = rect;
+    start.setCenter({std::floor(rect.x) + 0.5f, std::floor(rect.y) + 0.5f});
+    game->addEntity(new HomingBomb(start, direction, static_cast<int>(stats.blastSize),
+                                   stats.detonationDelay, stats.homingSpeed, homingTarget));
+    --stats.numHoming;
+}
+
+void Character::setTargeted(bool value) {
+    targeted = value;
+}
