@@ -1,2 +1,6 @@
-# The world's common base: drawables, entities, effects, rule objects and their value types.
-target_sources(world PRIVATE ${CMAKE_CURRENT_LIST_DIR}/entity.cpp)
+# The world's common base: drawables and entities, effects with the particles, and the rule
+# objects with the end of a round.
+target_sources(world PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/entity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/particle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/end_game.cpp)

@@ -1,0 +1,20 @@
+#include "end_game.h"
+
+#include "config_file.h"
+#include "game.h"
+
+float EndGame::timeToReset = 5.0f;
+
+EndGame::EndGame() : timeLeft(timeToReset) {}
+
+bool EndGame::update(float dt) {
+    timeLeft -= dt;
+    if (timeLeft <= 0.0f) {
+        game->endRound();
+    }
+    return timeLeft <= 0.0f;
+}
+
+void EndGame::loadStaticConfig(ConfigFile* config) {
+    config->get("EndGame", "timeToReset", timeToReset, 5.0f);
+}
