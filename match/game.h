@@ -30,6 +30,7 @@ class Entity;
 class GameLogic;
 class Map;
 class Powerup;
+struct Rect;
 
 struct RoundStartMessage;
 struct CharacterSpawnMessage;
@@ -167,12 +168,10 @@ private:
     bool isJoiningProgram() const { return !localGame && !isServerNotClient; }
     // Removes the first entry of the id from the player list; an absent id changes nothing.
     void removePlayerId(std::uint32_t playerId);
-    // Fills the power-up index from the map's power-up table (host and joining machine).
-    void indexPowerups();
     // Gives each listed figure the next listed figure as its homing target.
     void setHomingTargets();
     // The figure built for a player at its spawn rectangle, entered in the index and the entities.
-    Character* placeCharacter(std::uint32_t playerId, float x, float y, float w, float h);
+    Character* placeCharacter(std::uint32_t playerId, const Rect& spawn, int winCount);
 
     EntityList entities;
     ControllerList controllers;
