@@ -3,6 +3,7 @@
 target_sources(world PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/character.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_drawing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/character_life.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_movement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_throwing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_keyboard_controller.cpp
