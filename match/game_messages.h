@@ -87,7 +87,9 @@ struct NewThrownBombMessage {
     std::uint8_t direction = 0;
     std::uint8_t bombSize = 0;
     std::uint8_t blastSize = 0;
-    auto fields() { return std::tie(ownerId, networkId, power, x, y, direction, bombSize, blastSize); }
+    auto fields() {
+        return std::tie(ownerId, networkId, power, x, y, direction, bombSize, blastSize);
+    }
 };
 
 struct ThrownBombBounceMessage {
@@ -182,10 +184,9 @@ struct WireSize<std::tuple<Field&...>> {
 
 // The header and the fields fill the kind's length exactly, for every record.
 template <class Message>
-constexpr bool fillsItsLength =
-    (timestamped<Message> ? zekTimestampHeaderLength : 1) +
-        WireSize<decltype(std::declval<Message&>().fields())>::value ==
-    messageLength(Message::messageKind);
+constexpr bool fillsItsLength = (timestamped<Message> ? zekTimestampHeaderLength : 1) +
+                                    WireSize<decltype(std::declval<Message&>().fields())>::value
+                                == messageLength(Message::messageKind);
 
 }  // namespace message_layout
 

@@ -1,7 +1,7 @@
 // Stand-ins for the networking library's two objects, for the cases that the real ones cannot be
 // made to produce (events the library never sends, short or odd packets, a throwing handler). They
-// hand out queued packets, write every receive and give-back to one shared log, and note any packet
-// given back twice or to the wrong object.
+// hand out queued packets, write every receive and give-back to one shared log, note any packet
+// given back twice or to the wrong object, and keep every message handed to their send.
 #pragma once
 
 #include <cstdint>
@@ -57,12 +57,25 @@ private:
     std::list<Entry> handedOut;
 };
 
+// One message handed to a fake's send, with the values it came with (the client object's send has
+// no target, broadcast or last: they stay -1).
+struct SentMessage {
+    std::vector<std::uint8_t> bytes;
+    int priority, reliability, channel;
+    int target = -1, broadcast = -1, last = -1;
+};
+
 class FakeServer : public ZekServerInterface {
 public:
     explicit FakeServer(std::vector<std::string>& log) : packets("server", log) {}
     bool start(int, int, int, std::uint16_t) override { return false; }
     void stop() override {}
-    void send(const void*, std::uint32_t, int, int, int, std::uint16_t, int, int) override {}
+    void send(const void* bytes, std::uint32_t length, int priority, int reliability, int channel,
+              std::uint16_t target, int broadcast, int last) override {
+        const auto* first = static_cast<const std::uint8_t*>(bytes);
+        sent.push_back({{first, first + length}, priority, reliability, channel, target, broadcast,
+                        last});
+    }
     ReceivedPacket* receive() override { return packets.take(); }
     void releasePacket(ReceivedPacket* packet) override { packets.giveBack(packet); }
     std::uint16_t getHostIdBase() override { return 14; }
@@ -70,6 +83,7 @@ public:
     bool postStart() override { return running; }
 
     FakePackets packets;
+    std::vector<SentMessage> sent;
     bool running = false;
 };
 
@@ -78,14 +92,20 @@ public:
     explicit FakeClient(std::vector<std::string>& log) : packets("client", log) {}
     bool connect(const char*, std::uint16_t, std::uint16_t, int, int) override { return false; }
     void disconnect() override {}
-    void send(const void*, std::uint32_t, int, int, int) override {}
+    void send(const void* bytes, std::uint32_t length, int priority, int reliability,
+              int channel) override {
+        const auto* first = static_cast<const std::uint8_t*>(bytes);
+        sent.push_back({{first, first + length}, priority, reliability, channel});
+    }
     ReceivedPacket* receive() override { return packets.take(); }
     void releasePacket(ReceivedPacket* packet) override { packets.giveBack(packet); }
     bool isConnected() override { return connected; }
-    std::uint16_t getOwnPlayerIndex() override { return noPlayerId; }
+    std::uint16_t getOwnPlayerIndex() override { return ownIndex; }
 
     FakePackets packets;
+    std::vector<SentMessage> sent;
     bool connected = false;
+    std::uint16_t ownIndex = noPlayerId;
 };
 
 // Puts a fake server and client in the place of the library's objects while it lives.
