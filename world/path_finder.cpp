@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "map.h"
 
@@ -18,22 +19,11 @@ void PathNode::set(int newX, int newY, int newG, int newH, PathNode* newParent) 
     parent = newParent;
 }
 
-bool PathNodeLess::operator()(const PathNode* a, const PathNode* b) const {
-    if (a->getF() != b->getF()) return a->getF() < b->getF();
-    if (a->getX() != b->getX()) return a->getX() < b->getX();
-    return a->getY() < b->getY();
-}
-
 Pathfinder::Pathfinder(Map* map) : map(map), cols(map->getCols()), rows(map->getRows()) {}
-
-Pathfinder::~Pathfinder() {
-    clear();
-}
 
 void Pathfinder::clear() {
     openSet.clear();
     std::fill(states.begin(), states.end(), NodeState::Unseen);
-    outsideStartState = NodeState::Unseen;
     path.clear();
 }
 
@@ -51,76 +41,97 @@ int Pathfinder::heuristic(int x, int y) const {
     return std::abs(goalX - x) + std::abs(goalY - y);
 }
 
-int Pathfinder::heightOf(int x, int y) const {
-    const float position[2] = {static_cast<float>(x), static_cast<float>(y)};
-    return map->tileAt(position)->height;
+bool Pathfinder::isOutside(int x, int y) const {
+    return x < 0 || y < 0 || x >= cols || y >= rows;
 }
 
-PathNode* Pathfinder::nodeAt(int x, int y, NodeState** state) {
-    const int tile[2] = {x, y};
-    if (map->isTileOutside(tile)) {
-        *state = &outsideStartState;
-        return &outsideStart;
-    }
-    const std::size_t index = static_cast<std::size_t>(y) * cols + x;
-    *state = &states[index];
-    return &nodes[index];
+std::size_t Pathfinder::indexOf(int x, int y) const {
+    return static_cast<std::size_t>(x) * rows + y;
 }
 
-bool Pathfinder::findPath(const float start[2], const float goal[2]) {
-    clear();
-    // The table of nodes is made on the first search and kept: one node per tile of the grid.
-    if (nodes.empty()) {
-        const std::size_t tiles = static_cast<std::size_t>(cols) * rows;
-        nodes.assign(tiles, PathNode(0, 0, 0, 0, nullptr));
-        states.assign(tiles, NodeState::Unseen);
+void Pathfinder::makeTables() {
+    const std::size_t tiles = static_cast<std::size_t>(cols) * rows;
+    nodes.assign(tiles, PathNode(0, 0, 0, 0, nullptr));
+    states.assign(tiles, NodeState::Unseen);
+    heights.resize(tiles);
+    for (int x = 0; x < cols; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            const float position[2] = {static_cast<float>(x), static_cast<float>(y)};
+            heights[indexOf(x, y)] = map->tileAt(position)->height;
+        }
     }
-    startX = static_cast<int>(start[0]);
-    startY = static_cast<int>(start[1]);
-    goalX = static_cast<int>(goal[0]);
-    goalY = static_cast<int>(goal[1]);
+}
 
-    NodeState* state = nullptr;
-    PathNode* first = nodeAt(startX, startY, &state);
-    first->set(startX, startY, 0, heuristic(startX, startY), nullptr);
-    *state = NodeState::Open;
-    openSet.insert(first);
+void Pathfinder::open(PathNode* node, std::size_t index) {
+    openSet.push_back(static_cast<std::uint64_t>(node->getF()) << 32 | index);
+    std::push_heap(openSet.begin(), openSet.end(), std::greater<>());
+}
 
+PathNode* Pathfinder::takeBest() {
     while (!openSet.empty()) {
-        PathNode* best = *openSet.begin();
-        openSet.erase(openSet.begin());
-        const int x = best->getX();
-        const int y = best->getY();
-        if (x == goalX && y == goalY) {
+        std::pop_heap(openSet.begin(), openSet.end(), std::greater<>());
+        const std::uint64_t key = openSet.back();
+        openSet.pop_back();
+        const std::size_t index = key & 0xffffffffu;
+        if (states[index] == NodeState::Open &&
+            static_cast<std::uint64_t>(nodes[index].getF()) == key >> 32) {
+            states[index] = NodeState::Closed;
+            return &nodes[index];
+        }
+    }
+    return nullptr;
+}
+
+bool Pathfinder::findPath(const float from[2], const float to[2]) {
+    clear();
+    // Made on the first search and kept: the grid does not change while the map is in play.
+    if (nodes.empty()) makeTables();
+    startX = static_cast<int>(from[0]);
+    startY = static_cast<int>(from[1]);
+    goalX = static_cast<int>(to[0]);
+    goalY = static_cast<int>(to[1]);
+
+    // The start is the only open node at first, so it is expanded first; it is closed from then
+    // on (a start off the grid is never reached again, since the search keeps to the grid).
+    start.set(startX, startY, 0, heuristic(startX, startY), nullptr);
+    if (!isOutside(startX, startY)) states[indexOf(startX, startY)] = NodeState::Closed;
+    for (PathNode* best = &start; best != nullptr; best = takeBest()) {
+        if (best->getX() == goalX && best->getY() == goalY) {
             buildPath(best);
             return true;
         }
-        const int neighbours[4][2] = {{x, y - 1}, {x - 1, y}, {x + 1, y}, {x, y + 1}};
-        for (const int* neighbour : neighbours) {
-            if (!map->isTileOutside(neighbour)) {
-                considerNeighbour(best, neighbour[0], neighbour[1]);
-            }
-        }
-        nodeAt(x, y, &state);
-        *state = NodeState::Closed;
+        expand(best);
     }
     return false;
 }
 
+void Pathfinder::expand(PathNode* node) {
+    const int x = node->getX();
+    const int y = node->getY();
+    const int neighbours[4][2] = {{x, y - 1}, {x - 1, y}, {x + 1, y}, {x, y + 1}};
+    for (const int* neighbour : neighbours) {
+        if (!isOutside(neighbour[0], neighbour[1])) {
+            considerNeighbour(node, neighbour[0], neighbour[1]);
+        }
+    }
+}
+
 void Pathfinder::considerNeighbour(PathNode* parent, int x, int y) {
+    const std::size_t index = indexOf(x, y);
     int g = parent->getG() + 1;
-    if (heightOf(x, y) > heightOf(parent->getX(), parent->getY()) + 1) g += cols * rows;
+    const float parentTile[2] = {parent->getPosition().first, parent->getPosition().second};
+    const int parentHeight = parent == &start ? map->tileAt(parentTile)->height
+                                              : heights[indexOf(parent->getX(), parent->getY())];
+    if (heights[index] > parentHeight + 1) g += cols * rows;
     const int h = heuristic(x, y);
 
-    NodeState* state = nullptr;
-    PathNode* node = nodeAt(x, y, &state);
-    switch (*state) {
+    PathNode& node = nodes[index];
+    switch (states[index]) {
         case NodeState::Open:
             // A strictly better way to an open tile replaces its node; ties keep the first way.
-            if (g + h < node->getF()) {
-                openSet.erase(node);
-                node->set(x, y, g, h, parent);
-                openSet.insert(node);
+            if (g + h < node.getF()) {
+                node.set(x, y, g, h, parent);
+                open(&node, index);
             }
             break;
         case NodeState::Closed:
@@ -128,9 +139,9 @@ void Pathfinder::considerNeighbour(PathNode* parent, int x, int y) {
             // step costs at least one, so a closed tile already has its cheapest way.
             break;
         case NodeState::Unseen:
-            node->set(x, y, g, h, parent);
-            *state = NodeState::Open;
-            openSet.insert(node);
+            node.set(x, y, g, h, parent);
+            states[index] = NodeState::Open;
+            open(&node, index);
             break;
     }
 }

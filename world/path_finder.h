@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <list>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,17 +33,11 @@ private:
     PathNode* parent;
 };
 
-// The order of the open set: ascending f, then x, then y; the first node is expanded next.
-struct PathNodeLess {
-    bool operator()(const PathNode* a, const PathNode* b) const;
-};
-
 class Pathfinder {
 public:
     // Searches the given map (the homing bomb gives the match's current one), which must outlive
     // the path finder; the grid size is taken now.
     explicit Pathfinder(Map* map);
-    ~Pathfinder();
     Pathfinder(const Pathfinder&) = delete;
     Pathfinder& operator=(const Pathfinder&) = delete;
 
@@ -58,15 +51,23 @@ public:
     void clear();
 
 private:
-    // Per tile of the grid: its node and whether the node lies in the open or the closed set of
-    // the current search. Tiles not reached by this search are Unseen.
+    // Where a tile's node stands in the open and closed sets of the current search.
     enum class NodeState : std::uint8_t { Unseen, Open, Closed };
 
     int heuristic(int x, int y) const;
+    // Scores the tile (x, y), which lies on the grid, as a successor of parent.
     void considerNeighbour(PathNode* parent, int x, int y);
-    int heightOf(int x, int y) const;
-    // The node of an outside start tile lives apart from the grid's table.
-    PathNode* nodeAt(int x, int y, NodeState** state);
+    void expand(PathNode* node);
+    bool isOutside(int x, int y) const;
+    // Tables by tile, column by column: the tile (x, y) is entry x * rows + y.
+    std::size_t indexOf(int x, int y) const;
+    void makeTables();
+    // The open set is a binary heap of keys f << 32 | index, whose least key is the node of the
+    // least f, then the least x, then the least y: the node expanded next. A node whose f drops
+    // gets a new key; the old key no longer matches its f and is passed over when it comes up.
+    void open(PathNode* node, std::size_t index);
+    // The open node to expand next, taken out of the open set; null when the set is empty.
+    PathNode* takeBest();
     void buildPath(const PathNode* goal);
 
     Map* map;
@@ -76,10 +77,12 @@ private:
     int startY = 0;
     int goalX = 0;
     int goalY = 0;
-    std::set<PathNode*, PathNodeLess> openSet;
+    std::vector<std::uint64_t> openSet;
     std::vector<PathNode> nodes;
     std::vector<NodeState> states;
-    PathNode outsideStart{0, 0, 0, 0, nullptr};
-    NodeState outsideStartState = NodeState::Unseen;
+    // The tiles' heights, which do not change while the map is in play.
+    std::vector<int> heights;
+    // The start tile's node; it stands apart from the table, since the start may lie off the grid.
+    PathNode start{0, 0, 0, 0, nullptr};
     std::list<std::pair<float, float>> path;
 };
