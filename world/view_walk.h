@@ -12,6 +12,8 @@ struct TilePlace {
     int row;
     int x;
     int y;
+
+    bool operator==(const TilePlace&) const = default;
 };
 
 class ViewWalk {
