@@ -1,0 +1,182 @@
+// A figure's hits, invincibility and its blinking, its collisions, and the death sequence with
+// its timings and particles.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <iterator>
+
+#include "bomb.h"
+#include "explosion.h"
+#include "figures_fixture.h"
+#include "homing_bomb.h"
+#include "park_miller_random.h"
+#include "particle.h"
+#include "thrown_bomb.h"
+
+namespace {
+
+constexpr float dt = 0.016f;
+constexpr float twoTo31 = 2147483648.0f;
+
+// What a particle shows of itself: its place, its velocity (from one update in free flight), its
+// colour (drawn into the back buffer) and the updates it lives.
+struct Measured {
+    float x, y, z;
+    float vx, vy, vz;
+    std::uint32_t rgb;
+    int steps;
+};
+
+class CharacterLifeTest : public FiguresFixture {
+protected:
+    Measured measure(Particle* particle) {
+        Measured m{};
+        m.x = particle->getPosition()->x;
+        m.y = particle->getPosition()->y;
+        m.z = particle->getZ();
+        const float point[2] = {100.0f, 100.0f};
+        particle->draw(point);
+        m.rgb = pixel(100, 100) & 0xFFFFFFu;
+        m.steps = 1;
+        bool over = particle->update(dt);
+        m.vx = (particle->getPosition()->x - m.x) / dt;
+        m.vy = (particle->getPosition()->y - m.y) / dt;
+        m.vz = (particle->getZ() - m.z) / dt + 15.0f * dt;
+        for (; !over; ++m.steps) over = particle->update(dt);
+        return m;
+    }
+
+    // The last n effects that the match holds.
+    std::vector<Particle*> lastParticles(int n) {
+        std::vector<Particle*> found;
+        auto& effects = GameInspector::effects(*game);
+        for (auto e = std::prev(effects.end(), n); e != effects.end(); ++e) {
+            found.push_back(dynamic_cast<Particle*>(e->get()));
+        }
+        return found;
+    }
+};
+
+// The generator's state after n more draws from the current one.
+std::uint32_t stateAfter(int draws) {
+    std::uint32_t state = randomState;
+    for (int i = 0; i < draws; ++i) state = parkMillerStep(state);
+    return state;
+}
+
+// The updates of dt that a life lasts.
+int stepsOf(float life) {
+    int steps = 0;
+    do {
+        life -= dt;
+        ++steps;
+    } while (life > 0.0f);
+    return steps;
+}
+
+std::uint32_t ember(std::uint32_t redDraw, std::uint32_t greenDraw) {
+    return ((192u + redDraw % 64u) << 16) | ((greenDraw % 64u) << 8);
+}
+
+TEST_F(CharacterLifeTest, AHitCostsAPointAnnouncesItAndIsIgnoredWhileInvincible) {
+    Character* figure = placed(1, 3.0f, 1.0f);
+    newParticles();
+    const std::uint32_t after = stateAfter(25 * 7);
+    figure->takeHit();
+    EXPECT_EQ(statsOf(figure).hp, 2);
+    EXPECT_EQ(newParticles(), 25u);
+    EXPECT_EQ(randomState, after);
+    const auto hits = sentOfKind(network->server.sent, 36);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].bytes, (std::vector<std::uint8_t>{36, 1}));
+
+    // Invincible for invincibleTime: nothing at all happens, up to the step that ends it.
+    const int steps = static_cast<int>(Character::invincibleTime / dt);
+    for (int i = 0; i < steps; ++i) {
+        figure->update(dt);
+        figure->takeHit();
+    }
+    EXPECT_EQ(statsOf(figure).hp, 2);
+    EXPECT_EQ(newParticles(), 0u);
+    EXPECT_EQ(sentOfKind(network->server.sent, 36).size(), 1u);
+    figure->update(dt);
+    figure->takeHit();
+    EXPECT_EQ(statsOf(figure).hp, 1);
+}
+
+TEST_F(CharacterLifeTest, HitParticlesTakeSevenDrawsEachInOrder) {
+    Character* figure = placed(0, 3.5f, 1.5f);
+    std::uint32_t state = randomState;
+    figure->takeHit();
+    for (Particle* particle : lastParticles(25)) {
+        ASSERT_NE(particle, nullptr);
+        std::uint32_t r[8];
+        for (int k = 1; k <= 7; ++k) r[k] = state = parkMillerStep(state);
+        const Measured m = measure(particle);
+        EXPECT_FLOAT_EQ(m.x, 3.5f);
+        EXPECT_FLOAT_EQ(m.y, 1.5f);
+        EXPECT_FLOAT_EQ(m.z, 0.0f + 1.0f + static_cast<float>(r[4]) * 3.0f / twoTo31);
+        EXPECT_NEAR(m.vx, static_cast<float>(r[3]) / twoTo31 - 0.5f, 1e-3);
+        EXPECT_NEAR(m.vy, static_cast<float>(r[2]) / twoTo31 - 0.5f, 1e-3);
+        EXPECT_NEAR(m.vz, static_cast<float>(r[1]) * 3.0f / twoTo31, 1e-3);
+        EXPECT_EQ(m.steps, stepsOf(1.0f + static_cast<float>(r[5]) / 4294967296.0f));
+        EXPECT_EQ(m.rgb, ember(r[6], r[7]));
+    }
+}
+
+TEST_F(CharacterLifeTest, TheLastHitPointMakesTheNextUpdateStartTheDeath) {
+    useCharacterSettings("hp=1\n");
+    Character::invincibleTime = 0.0f;
+    Character* figure = newFigure(3.0f, 1.0f);
+    figure->takeHit();
+    EXPECT_EQ(statsOf(figure).hp, 0);
+    EXPECT_FALSE(figure->isDead());
+    figure->update(dt);
+    EXPECT_TRUE(figure->isDead());
+
+    // A dead figure still takes every hit that its invincibility lets through.
+    figure->takeHit();
+    figure->takeHit();
+    EXPECT_EQ(statsOf(figure).hp, -2);
+    EXPECT_EQ(sentOfKind(network->server.sent, 36).size(), 3u);
+    EXPECT_EQ(newParticles(), 25u + 3u + 25u + 25u);  // hit, death step, hit, hit
+}
+
+TEST_F(CharacterLifeTest, TheDeathShedsThreeParticlesAStepUntilFourAndAHalfSeconds) {
+    Character* figure = placed(0, 3.0f, 1.0f);
+    figure->kill();
+    figure->update(dt);  // the death starts, and its first step runs
+    int steps = 1;
+    while (newParticles() > 0) {
+        figure->update(dt);
+        ++steps;
+    }
+    // Particles in the steps until 4.5 s after death, none in the step after.
+    EXPECT_EQ(steps - 1, 282);
+    for (int i = 0; i < 100; ++i) figure->update(dt);
+    EXPECT_EQ(newParticles(), 0u);
+}
+
+TEST_F(CharacterLifeTest, DeathParticlesDrawFourNumbersThenTwoForTheirColour) {
+    Character* figure = placed(0, 3.0f, 1.0f);
+    figure->kill();
+    std::uint32_t state = randomState;
+    figure->update(dt);
+    for (Particle* particle : lastParticles(3)) {
+        ASSERT_NE(particle, nullptr);
+        std::uint32_t r[7];
+        for (int k = 1; k <= 6; ++k) r[k] = state = parkMillerStep(state);
+        const Measured m = measure(particle);
+        EXPECT_FLOAT_EQ(m.x, 3.0f);
+        EXPECT_FLOAT_EQ(m.y, 1.0f);
+        EXPECT_FLOAT_EQ(m.z, 0.0f + 2.0f + static_cast<float>(r[4]) / 1073741824.0f);
+        EXPECT_NEAR(m.vx, static_cast<float>(r[2]) * 10.0f / twoTo31, 1e-3);
+        EXPECT_NEAR(m.vy, static_cast<float>(r[1]) * 10.0f / twoTo31, 1e-3);
+        EXPECT_NEAR(m.vz, static_cast<float>(r[3]) * 15.0f / twoTo31, 1e-3);
+        EXPECT_EQ(m.steps, stepsOf(10.0f));
+        EXPECT_EQ(m.rgb, ember(r[5], r[6]));
+    }
+    EXPECT_EQ(randomState, state);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// A figure's ten values: what it reads from the configuration, and how a change is added with
+// the caps holding.
+#include <gtest/gtest.h>
+
+#include "figures_fixture.h"
+
+namespace {
+
+using CharacterStatsTest = FiguresFixture;
+
+TEST_F(CharacterStatsTest, MissingSettingsGiveTheDefaultsAndConfiguredValuesPassTheCaps) {
+    useCharacterSettings("hp=7\nspeed=6.5\n");
+    CharacterStats read = statsOf(newFigure(3.0f, 1.0f));
+    EXPECT_EQ(read.hp, 7);
+    EXPECT_FLOAT_EQ(read.speed, 6.5f);
+    EXPECT_EQ(read.maxBombs, 1);
+    EXPECT_FLOAT_EQ(read.blastSize, 2.0f);
+    EXPECT_FLOAT_EQ(read.detonationDelay, 5.0f);
+    EXPECT_FLOAT_EQ(read.maxPower, 1.0f);
+    EXPECT_FLOAT_EQ(read.powerRate, 0.5f);
+    EXPECT_EQ(read.numHoming, 50);
+    EXPECT_FLOAT_EQ(read.homingSpeed, 3.0f);
+    EXPECT_EQ(read.bombSize, 1);
+    EXPECT_FLOAT_EQ(Character::invincibleTime, 3.0f);
+}
+
+struct ChangeCase {
+    const char* name;
+    const char* settings;
+    CharacterStats change;
+    bool accepted;
+    CharacterStats expected;
+};
+
+//                speed  hp maxB blast  delay maxPow rate  hom  hSpeed size
+const ChangeCase changeCases[] = {
+    {"hp at its cap keeps hp, speed still rises", "hp=5\nnumHoming=3\n",
+     {0.25f, 1, 0, 0, 0, 0, 0, 0, 0, 0}, false,
+     {3.25f, 5, 1, 2.0f, 5.0f, 1.0f, 0.5f, 3, 3.0f, 1}},
+    {"the default numHoming of 50 refuses every change", "",
+     {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, false,
+     {3.0f, 1, 2, 2.0f, 5.0f, 1.0f, 0.5f, 50, 3.0f, 1}},
+    {"maxPower at 1.0 stays", "numHoming=3\n",
+     {0, 0, 0, 0, 0, 0.1f, 0, 0, 0, 0}, false,
+     {3.0f, 1, 1, 2.0f, 5.0f, 1.0f, 0.5f, 3, 3.0f, 1}},
+    {"every capped field over its cap at once; uncapped ones keep theirs",
+     "numHoming=9\nspeed=4.9\nhp=5\nmaxBombs=9\nbombSize=4\n",
+     {0.2f, 1, 1, 1.5f, 2.0f, 0.5f, 0.25f, 1, 1.0f, 1}, false,
+     {4.9f, 5, 9, 3.5f, 7.0f, 1.0f, 0.75f, 9, 4.0f, 4}},
+    {"up to the caps exactly", "numHoming=8\nmaxPower=0.7\nspeed=4.5\nhp=4\nmaxBombs=8\n",
+     {0.5f, 1, 1, 0, 0, 0.3f, 0, 1, 0, 3}, true,
+     {5.0f, 5, 9, 2.0f, 5.0f, 1.0f, 0.5f, 9, 3.0f, 4}},
+    {"a negative change has no lower bound", "numHoming=3\n",
+     {-5.0f, -3, -2, -4.0f, -6.0f, -2.0f, -1.0f, -5, -4.0f, -3}, true,
+     {-2.0f, -2, -1, -2.0f, -1.0f, -1.0f, -0.5f, -2, -1.0f, -2}},
+};
+
+TEST_F(CharacterStatsTest, ApplyingAChangeHoldsEachCappedFieldToItsCap) {
+    for (const ChangeCase& c : changeCases) {
+        SCOPED_TRACE(c.name);
+        useCharacterSettings(c.settings);
+        Character* figure = newFigure(3.0f, 1.0f);
+        EXPECT_EQ(figure->applyStats(c.change), c.accepted);
+        const CharacterStats got = statsOf(figure);
+        EXPECT_FLOAT_EQ(got.speed, c.expected.speed);
+        EXPECT_EQ(got.hp, c.expected.hp);
+        EXPECT_EQ(got.maxBombs, c.expected.maxBombs);
+        EXPECT_FLOAT_EQ(got.blastSize, c.expected.blastSize);
+        EXPECT_FLOAT_EQ(got.detonationDelay, c.expected.detonationDelay);
+        EXPECT_FLOAT_EQ(got.maxPower, c.expected.maxPower);
+        EXPECT_FLOAT_EQ(got.powerRate, c.expected.powerRate);
+        EXPECT_EQ(got.numHoming, c.expected.numHoming);
+        EXPECT_FLOAT_EQ(got.homingSpeed, c.expected.homingSpeed);
+        EXPECT_EQ(got.bombSize, c.expected.bombSize);
+    }
+}
+
+// The body animation of a figure, which the walking plays.
+struct BodyOf : Character {
+    static Animation& of(Character* figure) { return static_cast<BodyOf*>(figure)->animation; }
+};
+
+TEST_F(CharacterStatsTest, OnePassOfTheWalkTakesOneOverTheSpeedAfterAChange) {
+    Character* figure = placed(0, 3.0f, 1.0f);
+    ASSERT_TRUE(figure->applyStats({1.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0}));  // speed 4.0
+    Animation& body = BodyOf::of(figure);
+    body.play();
+    body.update(0.24f);
+    EXPECT_FALSE(body.isStopped());
+    body.update(0.02f);  // 0.26 s > 1 / 4.0
+    EXPECT_TRUE(body.isStopped());
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// A local match on a small hand-made map, with everything that figures and controllers use: the
+// window and its devices, the keyboard, the sounds, the sprite frames and panel images of the
+// game's data, and stand-ins for the networking library's objects that keep every message sent.
+//
+// The map (6 columns, 3 rows) has the heights
+//     row 0:  0 1 3 0 0 0
+//     rows 1 and 2: all 0
+// and its two spawn points on the tiles (0, 0) and (5, 0). loadMap places the figures of players
+// 0 and 1 there, in either order, and gives player 0 a KeyboardController.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "character.h"
+#include "framework/graphics/main_window_fixture.h"
+#include "game.h"
+#include "match/fake_zekorum.h"
+
+class ClientKeyboardController;
+
+// What the figures' tests read and set inside the match object.
+struct GameInspector {
+    static Game::EffectList& effects(Game& match) { return match.effects; }
+    static void setOwnController(Game& match, ClientKeyboardController* controller) {
+        match.ownController = controller;
+    }
+};
+
+class FiguresFixture : public MainWindowFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The figure of a player, moved so that its rectangle's corner is at (x, y).
+    Character* placed(int player, float x, float y);
+    // Replaces the figures' settings (lines of section "Character"); figures built afterwards
+    // read them.
+    void useCharacterSettings(const std::string& lines);
+    // A figure of the given settings at (x, y), in the match's entity list.
+    Character* newFigure(float x, float y);
+    // The particles added since the last call.
+    std::size_t newParticles();
+    void press(SDL_Scancode key) { pushKey(key, true); }
+    void release(SDL_Scancode key) { pushKey(key, false); }
+
+    std::unique_ptr<FakeNetwork> network;
+    std::size_t particlesSeen = 0;
+};
+
+CharacterStats statsOf(Character* figure);
+
+// The messages of one kind among those sent.
+std::vector<SentMessage> sentOfKind(const std::vector<SentMessage>& sent, int kind);
