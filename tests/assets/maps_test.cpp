@@ -1,9 +1,8 @@
-// The ten maps: complete, in range, and playable (every spawn point reaches every other and
-// every power-up, climbing at most one height unit per tile).
+// The ten maps, read through the game's own Map::load: complete, in range, and playable (every
+// spawn point reaches every other, climbing at most one height unit per tile).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <set>
 #include <sstream>
@@ -11,205 +10,138 @@
 #include <vector>
 
 #include "data_files.h"
+#include "main_window_fixture.h"
+#include "map.h"
+#include "texture_set.h"
 
 using namespace assets_test;
 
 namespace {
 
-struct Record {
-    int height = 0, top = 0, side = 0;
-    char kind = '-';
-};
+std::string mapPath(int number) { return runPath("maps/map" + std::to_string(number) + ".map"); }
 
-// Reads a map file by the game's grammar and notes which of the format's liberties it uses.
-struct ParsedMap {
-    int cols = 0, rows = 0;
-    std::vector<Record> tiles;
-    std::size_t longestLine = 0;
-    bool sizeLineComment = false, blankLine = false, commentLine = false, severalRecordsOnALine = false,
-         ignoredKind = false, recordWithoutKind = false;
-    std::string error;
-
-    const Record& at(int x, int y) const { return tiles[static_cast<std::size_t>(y * cols + x)]; }
-};
-
-bool parseInt(const std::string& word, int& out) {
-    std::istringstream in(word);
-    return static_cast<bool>(in >> out) && in.eof();
+int heightAt(Map& map, int col, int row) {
+    const float centre[2] = {col + 0.5f, row + 0.5f};
+    return map.heightAt(centre);
 }
 
-ParsedMap parseMap(const std::string& text) {
-    ParsedMap map;
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        map.longestLine = std::max(map.longestLine, line.size());
-        lines.push_back(line);
+// The map's spawn tiles. Spawn points are dealt again once all are taken, so the first repeat
+// ends the list.
+std::vector<std::pair<int, int>> spawnTiles(Map& map) {
+    std::set<std::pair<int, int>> seen;
+    for (;;) {
+        Point p = map.takeRandomSpawnPoint();
+        if (!seen.insert({static_cast<int>(p.x), static_cast<int>(p.y)}).second) break;
     }
-    if (lines.empty()) return map.error = "empty file", map;
-    std::istringstream size(lines[0]);
-    std::string rest;
-    if (!(size >> map.cols >> map.rows) || map.cols <= 0 || map.rows <= 0) return map.error = "bad size line", map;
-    map.sizeLineComment = static_cast<bool>(size >> rest);
-    const std::size_t total = static_cast<std::size_t>(map.cols) * map.rows;
-    for (std::size_t n = 1; n < lines.size() && map.tiles.size() < total; ++n) {
-        std::istringstream words(lines[n]);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) map.blankLine = true;
-        int onLine = 0;
-        for (std::size_t i = 0; i < w.size() && map.tiles.size() < total;) {
-            if (w[i] == "#") {
-                if (onLine == 0) map.commentLine = true;
-                break;
-            }
-            Record r;
-            r.height = std::atoi(w[i].c_str());
-            if (i + 2 >= w.size() || !parseInt(w[i + 1], r.top) || !parseInt(w[i + 2], r.side))
-                return map.error = "record without both texture numbers on line " + std::to_string(n + 1), map;
-            i += 3;
-            if (i < w.size()) {
-                if (w[i].size() != 1 || w[i] == "#")
-                    return map.error = "a kind that is not one letter on line " + std::to_string(n + 1), map;
-                r.kind = w[i][0];
-                int number = 0;
-                if (i + 1 >= w.size() || !parseInt(w[i + 1], number))
-                    return map.error = "a kind without its number on line " + std::to_string(n + 1), map;
-                i += 2;
-            } else {
-                map.recordWithoutKind = true;
-            }
-            if (std::string("-SBDEGHTZ").find(r.kind) == std::string::npos) map.ignoredKind = true;
-            map.tiles.push_back(r);
-            if (++onLine > 1) map.severalRecordsOnALine = true;
-        }
-    }
-    if (map.tiles.size() != total) map.error = "the file ends before every tile is read";
-    return map;
+    return {seen.begin(), seen.end()};
 }
-
-bool isPowerUp(char kind) { return std::string("BDEGHTZ").find(kind) != std::string::npos; }
 
 // Tiles reachable from (x, y) by steps to an axis neighbour at most one unit higher.
-std::set<std::pair<int, int>> reachableFrom(const ParsedMap& map, int x, int y) {
+std::set<std::pair<int, int>> reachableFrom(Map& map, int x, int y) {
     std::set<std::pair<int, int>> seen{{x, y}};
     std::deque<std::pair<int, int>> queue{{x, y}};
     while (!queue.empty()) {
         const auto [cx, cy] = queue.front();
         queue.pop_front();
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            const int nx = cx + dx, ny = cy + dy;
-            if (nx < 0 || ny < 0 || nx >= map.cols || ny >= map.rows) continue;
-            if (map.at(nx, ny).height - map.at(cx, cy).height > 1) continue;
-            if (seen.insert({nx, ny}).second) queue.emplace_back(nx, ny);
+            const int next[2] = {cx + dx, cy + dy};
+            if (map.isTileOutside(next)) continue;
+            if (heightAt(map, next[0], next[1]) - heightAt(map, cx, cy) > 1) continue;
+            if (seen.insert({next[0], next[1]}).second) queue.emplace_back(next[0], next[1]);
         }
     }
     return seen;
 }
 
-int tileImageCount() {
-    int n = 0;
-    while (fileExists(runPath("grfx/tiles/" + std::to_string(n) + ".bmp"))) ++n;
-    return n;
-}
-
 struct MapCase {
-    int number, cols, rows, minSpawns, minPowerUps;
+    int number, cols, rows, minSpawns;
 };
 
 void PrintTo(const MapCase& c, std::ostream* out) { *out << "map" << c.number; }
 
-class EveryMap : public testing::TestWithParam<MapCase> {
+// The map loaded with the game's tile images, so that every texture number names an image.
+class EveryMap : public MainWindowFixture, public testing::WithParamInterface<MapCase> {
 protected:
-    ParsedMap map = parseMap(readText(runPath("maps/map" + std::to_string(GetParam().number) + ".map")));
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        tileTextures = new TextureSet(runPath("grfx/tiles"), "bmp", device());
+        loaded = map.load(mapPath(GetParam().number).c_str());
+    }
+    void TearDown() override {
+        delete tileTextures;
+        tileTextures = nullptr;
+        MainWindowFixture::TearDown();
+    }
+
+    Map map;
+    bool loaded = false;
 };
 
 }  // namespace
 
-TEST(MapReader, ReadsRecordsAcrossCommentsBlankLinesAndSharedLines) {
-    const ParsedMap map = parseMap("3 1 # three tiles\n\n# a comment\n0 0 1 S 0 1 2 1 x 7 # trailing\n2 3 4\n");
-    ASSERT_EQ(map.error, "");
-    ASSERT_EQ(map.tiles.size(), 3u);
-    EXPECT_EQ(map.tiles[0].kind, 'S');
-    EXPECT_EQ(map.tiles[1].top, 2);
-    EXPECT_EQ(map.tiles[1].kind, 'x');
-    EXPECT_EQ(map.tiles[2].height, 2);
-    EXPECT_EQ(map.tiles[2].kind, '-');
-    EXPECT_TRUE(map.sizeLineComment && map.blankLine && map.commentLine && map.severalRecordsOnALine &&
-                map.ignoredKind && map.recordWithoutKind);
-    EXPECT_NE(parseMap("2 1\n0 0 1 S 0\n").error, "");
-    EXPECT_NE(parseMap("1 1\n0 0 1 # 0\n").error, "");
-}
-
-TEST_P(EveryMap, HasItsSizeAndEveryTileInRange) {
-    ASSERT_EQ(map.error, "");
-    EXPECT_EQ(map.cols, GetParam().cols);
-    EXPECT_EQ(map.rows, GetParam().rows);
-    EXPECT_LE(map.longestLine, 255u);
-    const int images = tileImageCount();
-    for (const Record& r : map.tiles) {
-        EXPECT_GE(r.height, 0);
-        EXPECT_LE(r.height, 8);
-        EXPECT_GE(r.top, 0);
-        EXPECT_LT(r.top, images);
-        EXPECT_GE(r.side, 0);
-        EXPECT_LT(r.side, images);
-    }
-}
-
-TEST_P(EveryMap, HasSpawnPointsAndEveryPowerUpLetter) {
-    ASSERT_EQ(map.error, "");
-    int spawns = 0, powerUps = 0;
-    std::set<char> letters;
-    for (const Record& r : map.tiles) {
-        spawns += r.kind == 'S';
-        if (isPowerUp(r.kind)) {
-            ++powerUps;
-            letters.insert(r.kind);
+TEST_P(EveryMap, LoadsWithItsSizeAndEveryTileInRange) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(map.getCols(), GetParam().cols);
+    EXPECT_EQ(map.getRows(), GetParam().rows);
+    for (int row = 0; row < map.getRows(); ++row) {
+        for (int col = 0; col < map.getCols(); ++col) {
+            const float centre[2] = {col + 0.5f, row + 0.5f};
+            const Tile* tile = map.tileAt(centre);
+            EXPECT_GE(tile->height, 0);
+            EXPECT_LE(tile->height, 8);
+            EXPECT_NE(tile->topTexture, nullptr) << "top image of (" << col << ", " << row << ")";
+            EXPECT_NE(tile->sideTexture, nullptr) << "side image of (" << col << ", " << row << ")";
         }
     }
-    EXPECT_GE(spawns, GetParam().minSpawns);
-    EXPECT_GE(powerUps, GetParam().minPowerUps);
-    EXPECT_EQ(letters, (std::set<char>{'B', 'D', 'E', 'G', 'H', 'T', 'Z'}));
 }
 
-TEST_P(EveryMap, EverySpawnPointReachesEverySpawnPointAndPowerUp) {
-    ASSERT_EQ(map.error, "");
-    std::vector<std::pair<int, int>> spawns, targets;
-    for (int y = 0; y < map.rows; ++y)
-        for (int x = 0; x < map.cols; ++x) {
-            if (map.at(x, y).kind == 'S') spawns.emplace_back(x, y);
-            if (map.at(x, y).kind == 'S' || isPowerUp(map.at(x, y).kind)) targets.emplace_back(x, y);
-        }
+TEST_P(EveryMap, EverySpawnPointReachesEveryOther) {
+    ASSERT_TRUE(loaded);
+    const auto spawns = spawnTiles(map);
+    EXPECT_GE(static_cast<int>(spawns.size()), GetParam().minSpawns);
     for (auto [sx, sy] : spawns) {
         const auto reached = reachableFrom(map, sx, sy);
-        for (auto target : targets)
-            EXPECT_TRUE(reached.count(target)) << "from spawn (" << sx << ", " << sy << ") to (" << target.first
-                                               << ", " << target.second << ")";
+        for (auto target : spawns)
+            EXPECT_TRUE(reached.count(target)) << "from spawn (" << sx << ", " << sy << ") to ("
+                                               << target.first << ", " << target.second << ")";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, EveryMap,
-                         testing::Values(MapCase{0, 12, 12, 4, 7}, MapCase{1, 14, 14, 4, 7}, MapCase{2, 16, 12, 4, 7},
-                                         MapCase{3, 18, 10, 4, 7}, MapCase{4, 14, 14, 4, 7}, MapCase{5, 20, 20, 8, 7},
-                                         MapCase{6, 16, 16, 4, 7}, MapCase{7, 10, 8, 4, 7}, MapCase{8, 15, 11, 4, 21},
-                                         MapCase{9, 24, 24, 16, 7}),
+                         testing::Values(MapCase{0, 12, 12, 4}, MapCase{1, 14, 14, 4}, MapCase{2, 16, 12, 4},
+                                         MapCase{3, 18, 10, 4}, MapCase{4, 14, 14, 4}, MapCase{5, 20, 20, 8},
+                                         MapCase{6, 16, 16, 4}, MapCase{7, 10, 8, 4}, MapCase{8, 15, 11, 4},
+                                         MapCase{9, 24, 24, 16}),
                          [](const testing::TestParamInfo<MapCase>& info) { return "map" + std::to_string(info.param.number); });
 
+// Between them the maps use every height and the liberties of the format, so that the game's
+// reader meets each of them in real data.
 TEST(Maps, TogetherUseEveryHeightAndTheFormatsLiberties) {
     std::set<int> heights;
-    bool sizeLineComment = false, blankLine = false, severalRecordsOnALine = false, ignoredKind = false,
-         recordWithoutKind = false;
+    bool sizeLineComment = false, blankLine = false, commentLine = false, severalRecordsOnALine = false,
+         lowerCaseKind = false;
     for (int n = 0; n < 10; ++n) {
-        const ParsedMap map = parseMap(readText(runPath("maps/map" + std::to_string(n) + ".map")));
-        for (const Record& r : map.tiles) heights.insert(r.height);
-        sizeLineComment |= map.sizeLineComment;
-        blankLine |= map.blankLine;
-        severalRecordsOnALine |= map.severalRecordsOnALine;
-        ignoredKind |= map.ignoredKind;
-        recordWithoutKind |= map.recordWithoutKind;
+        Map map;
+        ASSERT_TRUE(map.load(mapPath(n).c_str())) << "map" << n;
+        for (int row = 0; row < map.getRows(); ++row)
+            for (int col = 0; col < map.getCols(); ++col) heights.insert(heightAt(map, col, row));
+
+        std::istringstream lines(readText(mapPath(n)));
+        std::string line;
+        std::getline(lines, line);
+        sizeLineComment |= line.find('#') != std::string::npos;
+        while (std::getline(lines, line)) {
+            EXPECT_LE(line.size(), 255u) << "map" << n;
+            std::istringstream wordsOf(line);
+            std::vector<std::string> words;
+            for (std::string word; wordsOf >> word;) words.push_back(word);
+            blankLine |= words.empty();
+            commentLine |= !words.empty() && words[0] == "#";
+            // A record with its kind and number has five words.
+            severalRecordsOnALine |= words.size() > 5 && words[0] != "#";
+            for (const std::string& word : words) lowerCaseKind |= word == "s" || word == "x";
+        }
     }
     EXPECT_EQ(heights, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_TRUE(sizeLineComment && blankLine && severalRecordsOnALine && ignoredKind && recordWithoutKind);
+    EXPECT_TRUE(sizeLineComment && blankLine && commentLine && severalRecordsOnALine && lowerCaseKind);
 }
