@@ -6,6 +6,7 @@
 #include "d3dx8.h"
 #include "fixed_step.h"
 #include "frame_timer.h"
+#include "game.h"
 #include "game_dx.h"
 #include "globals.h"
 #include "timer.h"
@@ -13,11 +14,12 @@
 
 namespace {
 
-// One frame: the frame rate in the top left corner over the scene. A failed BeginScene draws
-// nothing and counts no frame.
+// One frame: the match, and the frame rate in the top left corner over it. A failed BeginScene
+// draws nothing and counts no frame.
 void drawFrame(FrameTimer& frameTimer) {
     IDirect3DDevice8* device = gameDX->getDevice();
     if (FAILED(device->BeginScene())) return;
+    game->draw();
     if (ID3DXFont* font = gameDX->getFont()) {
         std::string fps = std::to_string(frameTimer.getFps());
         RECT where{20, 20, 200, 20};
@@ -31,13 +33,21 @@ void drawFrame(FrameTimer& frameTimer) {
 }
 
 void idlePass(FrameTimer& frameTimer) {
-    frameTimer.getDelta();
+    const float dt = frameTimer.getDelta();
     std::uint32_t now = timer.getTime();
     // The number of steps is fixed before the first runs: a quit request in one step does not
     // stop the later steps of the same pass.
     for (std::uint32_t steps = dueSteps(now, lastStepTime); steps > 0; --steps) {
+        game->update(stepSeconds);
+        if (game->handleInput(stepSeconds)) {
+            game->shutdownNetwork();
+            quitRequested = true;
+        }
         lastStepTime += stepTicks;
     }
+    // The host's broadcast runs on the frame's time, not the step's.
+    if (game->isServerRunning()) game->sendServerUpdates(dt);
+    game->processPackets();
     drawFrame(frameTimer);
 }
 

@@ -3,12 +3,17 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "character.h"
 #include "config_file.h"
+#include "end_game.h"
+#include "game.h"
 #include "game_dx.h"
 #include "game_window.h"
 #include "globals.h"
 #include "keyboard_device.h"
 #include "park_miller_random.h"
+#include "particle.h"
+#include "program_role.h"
 #include "sound_system.h"
 #include "texture_manager.h"
 #include "texture_set.h"
@@ -20,6 +25,8 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
     seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
 
     config = new ConfigFile("pyrelle.cfg");
+    EndGame::loadStaticConfig(config);
+    Character::loadStaticConfig(*config);
 
     gameWindow = new GameWindow;
     clientWidth = 800;
@@ -50,6 +57,12 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
     textureManager = new TextureManager;
     tileTextures = new TextureSet("grfx/tiles", "bmp", gameDX->getDevice());
     hudTextures = new TextureSet("grfx/HUD", "png", gameDX->getDevice());
+    Particle::initQuad(gameDX->getDevice());
+
+    game = new Game(programRole);
+    int startingMap = 0;
+    config->get("Game", "startingMap", startingMap, 0);
+    if (game->loadMap(startingMap)) throw TezException("Error loading the starting map.");
 
     lastStepTime = timer.getTime();
 }

@@ -1,11 +1,13 @@
 // The program entry: start-up and the main loop in one guarded block, then the tear-down of every
 // global object in a fixed order, whether start-up succeeded or not.
 #include "config_file.h"
+#include "game.h"
 #include "game_dx.h"
 #include "game_window.h"
 #include "globals.h"
 #include "keyboard_device.h"
 #include "main_loop.h"
+#include "particle.h"
 #include "sound_system.h"
 #include "start_up.h"
 #include "texture_manager.h"
@@ -22,6 +24,8 @@ void destroy(T*& object) {
 }
 
 void tearDown() {
+    Particle::releaseStatics();
+    destroy(game);
     destroy(keyboard);
     destroy(textureManager);
     destroy(tileTextures);

@@ -74,10 +74,11 @@ bool Game::loadMap(int mapNumber) {
     if (localGame) {
         for (int view = 0; view < playerCount() && view < 4; ++view)
             map->setViewTarget(getCharacter(static_cast<int>(playerIds[view])), view);
-        addController(new KeyboardController(getCharacter(static_cast<int>(playerIds[0])),
-                                             keyCodes.data()));
+        addController(
+            new KeyboardController(getCharacter(static_cast<int>(playerIds[0])), keyCodes.data()));
     } else if (isServerNotClient) {
-        if (!characters.empty()) map->setViewTarget(getCharacter(static_cast<int>(playerIds[0])), 0);
+        if (!characters.empty())
+            map->setViewTarget(getCharacter(static_cast<int>(playerIds[0])), 0);
         if (isNonDedicatedServer && serverInterface->isRunning()) {
             const auto hostId = static_cast<std::int32_t>(hostPlayerId());
             Character* own = getCharacter(hostId);
@@ -112,8 +113,8 @@ void Game::onCharacterSpawn(const ReceivedPacket* packet) {
     if (!message) return;
     const std::uint32_t id = message->playerId;
     playerIds.push_back(id);
-    Character* figure = placeCharacter(
-        id, Rect{message->x, message->y, message->w, message->h}, wins[static_cast<std::int32_t>(id)]);
+    Character* figure = placeCharacter(id, Rect{message->x, message->y, message->w, message->h},
+                                       wins[static_cast<std::int32_t>(id)]);
     figure->setWins(message->wins);
 
     receivedPlayers = static_cast<std::uint8_t>(receivedPlayers + 1);

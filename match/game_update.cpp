@@ -1,0 +1,116 @@
+// The fixed step of the match and the match's keys.
+#include <initializer_list>
+
+#include "character.h"
+#include "controller.h"
+#include "effect.h"
+#include "end_game.h"
+#include "entity.h"
+#include "game.h"
+#include "game_logic.h"
+#include "game_messages.h"
+#include "game_window.h"
+#include "globals.h"
+#include "keyboard_device.h"
+#include "tez_exception.h"
+
+namespace {
+
+constexpr float connectLimitSeconds = 5.0f;
+constexpr float silenceLimitSeconds = 10.0f;
+
+constexpr int escapeKey = 0x01;
+constexpr int f1Key = 0x3B;
+// The number keys in the order in which they are tested, and the map that each chooses.
+constexpr struct {
+    int key;
+    int map;
+} numberKeys[] = {{0x02, 1}, {0x03, 2}, {0x04, 3}, {0x05, 4}, {0x06, 5},
+                  {0x07, 6}, {0x08, 7}, {0x09, 8}, {0x0A, 9}, {0x0B, 0}};
+
+// Updates every object of a list from its front; an object whose update answers true is deleted
+// and removed at once. A list's positions stay valid when objects are appended, so an object
+// appended during the walk (the explosions of a bomb that goes off) is updated by the same walk.
+template <typename List>
+void updateAll(List& list, float dt) {
+    for (auto it = list.begin(); it != list.end();) {
+        if ((*it)->update(dt))
+            it = list.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace
+
+void Game::update(float dt) {
+    silenceTime += dt;
+    if (tryingToConnect && silenceTime > connectLimitSeconds)
+        throw TezException(
+            "Failed to connect to specified IP (No response received in 5 seconds).  Restart "
+            "client application to try again.");
+    if (!inGame) return;
+    if (isJoiningProgram() && !clientInterface->isConnected()) {
+        // The player's own quit ended the connection: the steps left in this pass are no
+        // disconnection to report.
+        if (networkShutDown) return;
+        throw TezException("Disconnected from server");
+    }
+    if (silenceTime > silenceLimitSeconds && clientInterface->isConnected())
+        throw TezException(
+            "Server is not responding - no game packets have been received for 10 seconds.  "
+            "This is tantamount to disconnection.");
+    if (reloadRequested && !clientInterface->isConnected()) {
+        loadMap(currentMap);
+        reloadRequested = false;
+    }
+
+    updateAll(logics, dt);
+    updateAll(effects, dt);
+    updateAll(entities, dt);
+
+    // Each unordered pair once, asked of its earlier member; the earlier reacts first.
+    for (auto a = entities.begin(); a != entities.end(); ++a) {
+        for (auto b = std::next(a); b != entities.end(); ++b) {
+            if (!(*a)->collidesWith(b->get())) continue;
+            (*a)->onCollision(b->get());
+            (*b)->onCollision(a->get());
+        }
+    }
+
+    if (characters.size() > 1) {
+        int living = 0;
+        for (const auto& [id, figure] : characters)
+            if (figure && !figure->isDead()) ++living;
+        if (living >= 2) return;
+    }
+    if (playerIds.size() > 1 && !roundOver) {
+        roundOver = true;
+        addGameLogic(new EndGame);
+    }
+}
+
+bool Game::handleInput(float dt) {
+    if (!inGame) return false;
+    if (keyboard->isKeyDown(escapeKey)) return true;
+    // The switch answers true when it failed; the program then ends.
+    if (keyboard->isKeyDown(f1Key) && gameWindow->toggleFullscreen()) return true;
+
+    bool numberKeyDown = false;
+    for (const auto& number : numberKeys) {
+        if (!keyboard->isKeyDown(number.key)) continue;
+        pendingMap = number.map;
+        numberKeyDown = true;
+        break;
+    }
+    if (pendingMap != -1 && !numberKeyDown) {
+        if (clientInterface->isConnected())
+            sendMapVote(MapVoteMessage{.mapNumber = static_cast<std::uint8_t>(pendingMap)});
+        else
+            loadMap(pendingMap);
+        pendingMap = -1;
+    }
+
+    for (const auto& controller : controllers) controller->update(dt);
+    return false;
+}

@@ -1,0 +1,71 @@
+// The match's keys in each fixed step: quitting, the full-screen switch, choosing a map, and the
+// controllers that drive the figures.
+#include <gtest/gtest.h>
+
+#include "character.h"
+#include "match/game/game_fixture.h"
+
+namespace {
+
+TEST_F(GameTest, NumberKeyLoadsItsMapOnceReleasedAndTheFirstKeyDownWins) {
+    Game& match = startGame(ProgramRole::Local);
+    ASSERT_FALSE(match.loadMap(0));
+    pushKey(SDL_SCANCODE_5, true);
+    pushKey(SDL_SCANCODE_3, true);
+    step();
+    EXPECT_EQ(inspect().currentMap(), 0) << "nothing loads while a number key is down";
+    pushKey(SDL_SCANCODE_3, false);
+    pushKey(SDL_SCANCODE_5, false);
+    step();
+    EXPECT_EQ(inspect().currentMap(), 3);
+
+    pushKey(SDL_SCANCODE_0, true);
+    step();
+    pushKey(SDL_SCANCODE_0, false);
+    step();
+    EXPECT_EQ(inspect().currentMap(), 0);
+    EXPECT_TRUE(testServer().sent.empty());
+}
+
+TEST_F(GameTest, NumberKeyOnAConnectedJoiningMachineVotesInsteadOfLoading) {
+    Game& match = startGame(ProgramRole::Client);
+    ASSERT_FALSE(match.loadMap(0));
+    joinRound(1, 2, {15, 1});
+    testClient().sent.clear();
+    pushKey(SDL_SCANCODE_7, true);
+    step();
+    pushKey(SDL_SCANCODE_7, false);
+    step();
+    EXPECT_EQ(inspect().currentMap(), 2);
+    ASSERT_EQ(testClient().sent.size(), 1u);
+    EXPECT_EQ(testClient().sent[0].bytes, (std::vector<std::uint8_t>{24, 7}));
+}
+
+TEST_F(GameTest, EscapeAsksToQuitAndF1SwitchesTheScreenInEveryStepWhileHeld) {
+    Game& match = startGame(ProgramRole::Local);
+    ASSERT_FALSE(match.loadMap(0));
+    EXPECT_FALSE(match.handleInput(stepSeconds));
+
+    pushKey(SDL_SCANCODE_F1, true);
+    EXPECT_FALSE(match.handleInput(stepSeconds));
+    EXPECT_EQ(gameWindow->isWindowed(), 0);
+    EXPECT_FALSE(match.handleInput(stepSeconds));
+    EXPECT_EQ(gameWindow->isWindowed(), 1);
+    pushKey(SDL_SCANCODE_F1, false);
+
+    pushKey(SDL_SCANCODE_ESCAPE, true);
+    EXPECT_TRUE(match.handleInput(stepSeconds));
+}
+
+TEST_F(GameTest, KeyboardDrivesTheLocalFirstPlayerOnly) {
+    Game& match = startGame(ProgramRole::Local);
+    ASSERT_FALSE(match.loadMap(0));
+    const Rect first = *match.getCharacter(0)->getPosition();
+    const Rect second = *match.getCharacter(1)->getPosition();
+    pushKey(SDL_SCANCODE_RIGHT, true);
+    step(10);
+    EXPECT_GT(match.getCharacter(0)->getPosition()->x, first.x);
+    EXPECT_FLOAT_EQ(match.getCharacter(1)->getPosition()->x, second.x);
+}
+
+}  // namespace
