@@ -179,4 +179,93 @@ TEST_F(CharacterLifeTest, DeathParticlesDrawFourNumbersThenTwoForTheirColour) {
     EXPECT_EQ(randomState, state);
 }
 
+TEST_F(CharacterLifeTest, FiguresStepBackFromLiveFiguresAndBombsButNotFromDeadOrSmallOnes) {
+    Character* figure = placed(0, 3.0f, 1.0f);
+    Character* dead = newFigure(3.0f, 2.0f);
+    dead->kill();
+    dead->update(dt);
+    const Rect at{3.0f, 1.0f, 0.5f, 0.5f};
+    auto* small = new ThrownBomb(at, DownLeft, 2.0f, 5.0f, 0.5f, 1, dead);
+    auto* large = new ThrownBomb(at, DownLeft, 2.0f, 5.0f, 0.5f, 2, dead);
+    auto* homing = new HomingBomb(at, DownLeft, 2, 5.0f, 3.0f, dead);
+    for (Entity* entity : std::initializer_list<Entity*>{small, large, homing}) {
+        game->addEntity(entity);
+    }
+    struct Case {
+        const char* name;
+        Entity* other;
+        bool stepsBack;
+    };
+    const Case cases[] = {{"a live figure", game->getCharacter(1), true},
+                          {"a dead figure", dead, false},
+                          {"a thrown bomb of size class 1", small, false},
+                          {"a larger thrown bomb", large, true},
+                          {"a homing bomb", homing, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        figure->setPosition(3.0f, 1.0f);
+        figure->move(DownLeft, dt, false);
+        figure->onCollision(c.other);
+        EXPECT_FLOAT_EQ(figure->getPosition()->y, c.stepsBack ? 1.0f : 1.0f + dt * 2.5f);
+        EXPECT_EQ(statsOf(figure).hp, 3);
+    }
+}
+
+TEST_F(CharacterLifeTest, AnExplosionHitsOnlyWhereThisMachineDecidesHits) {
+    Character* figure = placed(0, 3.0f, 1.0f);
+    auto* explosion = new Explosion(Rect{3.0f, 1.0f, 0.99f, 0.99f}, 0.0f);
+    game->addEntity(explosion);
+    network->client.connected = true;  // a joining machine: the host's message brings the hit
+    figure->onCollision(explosion);
+    EXPECT_EQ(statsOf(figure).hp, 3);
+    EXPECT_TRUE(network->server.sent.empty());
+    network->client.connected = false;
+    figure->onCollision(explosion);
+    EXPECT_EQ(statsOf(figure).hp, 2);
+    EXPECT_EQ(sentOfKind(network->server.sent, 36).size(), 1u);
+}
+
+TEST_F(CharacterLifeTest, AnInvincibleFigureBlinksInPhasesOfFifteenHundredthsOfASecond) {
+    const float point[2] = {400.0f, 300.0f};
+    auto drawn = [&](Character* figure) {
+        device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        figure->draw(point);
+    };
+    // The brightest pixel of a figure drawn opaque (white tint).
+    Character* steady = newFigure(3.5f, 1.5f);
+    steady->setColour(3);
+    drawn(steady);
+    int bestX = 0, bestY = 0;
+    std::uint32_t best = 0;
+    for (int y = 200; y < 300; y += 2) {
+        for (int x = 370; x < 430; x += 2) {
+            const std::uint32_t green = pixel(x, y) >> 8 & 0xFF;
+            if (green > best) best = green, bestX = x, bestY = y;
+        }
+    }
+    ASSERT_GT(best, 100u);
+
+    struct Case {
+        float invincibility;
+        bool faint;
+    };
+    // The invincibility left counts in phases of 0.15 s: even phases draw at alpha 150, odd ones
+    // and the end of invincibility at 255.
+    const Case cases[] = {{3.0f, true}, {0.2f, false}, {0.1f, true}, {0.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invincibility);
+        Character::invincibleTime = c.invincibility;
+        Character* figure = newFigure(3.5f, 1.5f);
+        figure->setColour(3);
+        figure->takeHit();
+        drawn(figure);
+        const std::uint32_t green = pixel(bestX, bestY) >> 8 & 0xFF;
+        if (c.faint) {
+            EXPECT_NEAR(green, best * 150 / 255, 3);
+        } else {
+            EXPECT_EQ(green, best);
+        }
+    }
+}
+
 }  // namespace
