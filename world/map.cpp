@@ -84,7 +84,8 @@ bool Map::isRectOutside(const Rect& rect) {
 int Map::maxHeightUnder(const Rect& rect) {
     const float right = rect.x + rect.w;
     const float bottom = rect.y + rect.h;
-    const float corners[4][2] = {{rect.x, rect.y}, {right, rect.y}, {rect.x, bottom}, {right, bottom}};
+    const float corners[4][2] = {
+        {rect.x, rect.y}, {right, rect.y}, {rect.x, bottom}, {right, bottom}};
     int highest = tileAt(corners[0])->height;
     for (int i = 1; i < 4; ++i) {
         int height = tileAt(corners[i])->height;

@@ -69,7 +69,8 @@ void Map::drawTile(int col, int row, int sx, int sy, int ox, int oy) {
     float h = static_cast<float>(16 * t.height);
 
     // The top diamond: left, top, bottom, right corner.
-    const float top[4][2] = {{cx - 64, cy - h}, {cx, cy - h - 32}, {cx, cy - h + 32}, {cx + 64, cy - h}};
+    const float top[4][2] = {
+        {cx - 64, cy - h}, {cx, cy - h - 32}, {cx, cy - h + 32}, {cx + 64, cy - h}};
     for (int i = 0; i < 4; ++i) {
         vertices[i].x = top[i][0];
         vertices[i].y = top[i][1];
@@ -84,8 +85,8 @@ void Map::drawTile(int col, int row, int sx, int sy, int ox, int oy) {
     // The two front faces from the ground up to the top. One side image spans four height units,
     // anchored at the ground; texture wrapping repeats it above that.
     float v = 1.0f - t.height * 0.25f;
-    const float side[6][2] = {{cx - 64, cy}, {cx - 64, cy - h}, {cx, cy + 32},
-                              {cx, cy - h + 32}, {cx + 64, cy}, {cx + 64, cy - h}};
+    const float side[6][2] = {{cx - 64, cy},     {cx - 64, cy - h}, {cx, cy + 32},
+                              {cx, cy - h + 32}, {cx + 64, cy},     {cx + 64, cy - h}};
     for (int i = 0; i < 6; ++i) {
         TileVertex& vertex = vertices[5 + i];
         vertex.x = side[i][0];
@@ -111,9 +112,8 @@ void Map::drawView(const float target[2], int width, int height, int ox, int oy)
                 continue;
             }
             int tileHeight = tile(place.col, place.row).height;
-            auto before = std::find_if(entries.begin(), entries.end(), [&](const RowEntry& e) {
-                return e.height >= tileHeight;
-            });
+            auto before = std::find_if(entries.begin(), entries.end(),
+                                       [&](const RowEntry& e) { return e.height >= tileHeight; });
             entries.insert(before, {place, tileHeight});
         }
         for (const RowEntry& e : entries) {

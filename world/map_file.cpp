@@ -156,8 +156,7 @@ bool Map::load(const char* fileName) {
             long long top = 0;
             long long side = 0;
             if (!heightOfWord(heightWord, height) || !readInt(cursor, top) ||
-                !readInt(cursor, side) || height < 0 || height > maxHeight || top < 0 ||
-                side < 0) {
+                !readInt(cursor, side) || height < 0 || height > maxHeight || top < 0 || side < 0) {
                 return false;
             }
             bool hasKind = cursor.atWord();

@@ -18,7 +18,9 @@ using namespace assets_test;
 
 namespace {
 
-std::string mapPath(int number) { return runPath("maps/map" + std::to_string(number) + ".map"); }
+std::string mapPath(int number) {
+    return runPath("maps/map" + std::to_string(number) + ".map");
+}
 
 int heightAt(Map& map, int col, int row) {
     const float centre[2] = {col + 0.5f, row + 0.5f};
@@ -57,7 +59,9 @@ struct MapCase {
     int number, cols, rows, minSpawns;
 };
 
-void PrintTo(const MapCase& c, std::ostream* out) { *out << "map" << c.number; }
+void PrintTo(const MapCase& c, std::ostream* out) {
+    *out << "map" << c.number;
+}
 
 // The map loaded with the game's tile images, so that every texture number names an image.
 class EveryMap : public MainWindowFixture, public testing::WithParamInterface<MapCase> {
@@ -108,18 +112,21 @@ TEST_P(EveryMap, EverySpawnPointReachesEveryOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, EveryMap,
-                         testing::Values(MapCase{0, 12, 12, 4}, MapCase{1, 14, 14, 4}, MapCase{2, 16, 12, 4},
-                                         MapCase{3, 18, 10, 4}, MapCase{4, 14, 14, 4}, MapCase{5, 20, 20, 8},
-                                         MapCase{6, 16, 16, 4}, MapCase{7, 10, 8, 4}, MapCase{8, 15, 11, 4},
-                                         MapCase{9, 24, 24, 16}),
-                         [](const testing::TestParamInfo<MapCase>& info) { return "map" + std::to_string(info.param.number); });
+                         testing::Values(MapCase{0, 12, 12, 4}, MapCase{1, 14, 14, 4},
+                                         MapCase{2, 16, 12, 4}, MapCase{3, 18, 10, 4},
+                                         MapCase{4, 14, 14, 4}, MapCase{5, 20, 20, 8},
+                                         MapCase{6, 16, 16, 4}, MapCase{7, 10, 8, 4},
+                                         MapCase{8, 15, 11, 4}, MapCase{9, 24, 24, 16}),
+                         [](const testing::TestParamInfo<MapCase>& info) {
+                             return "map" + std::to_string(info.param.number);
+                         });
 
 // Between them the maps use every height and the liberties of the format, so that the game's
 // reader meets each of them in real data.
 TEST(Maps, TogetherUseEveryHeightAndTheFormatsLiberties) {
     std::set<int> heights;
-    bool sizeLineComment = false, blankLine = false, commentLine = false, severalRecordsOnALine = false,
-         lowerCaseKind = false;
+    bool sizeLineComment = false, blankLine = false, commentLine = false,
+         severalRecordsOnALine = false, lowerCaseKind = false;
     for (int n = 0; n < 10; ++n) {
         Map map;
         ASSERT_TRUE(map.load(mapPath(n).c_str())) << "map" << n;
@@ -143,5 +150,6 @@ TEST(Maps, TogetherUseEveryHeightAndTheFormatsLiberties) {
         }
     }
     EXPECT_EQ(heights, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_TRUE(sizeLineComment && blankLine && commentLine && severalRecordsOnALine && lowerCaseKind);
+    EXPECT_TRUE(sizeLineComment && blankLine && commentLine && severalRecordsOnALine &&
+                lowerCaseKind);
 }

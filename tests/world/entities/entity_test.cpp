@@ -1,10 +1,11 @@
 // The collision test that all entities share, and the turn-around of a direction.
 
+#include "entity.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "entity.h"
 #include "game_dx.h"
 #include "globals.h"
 

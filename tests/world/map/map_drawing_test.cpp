@@ -38,8 +38,8 @@ public:
 };
 
 std::unique_ptr<Map> flatMap() {
-    return mapOf({"0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0",
-                  "0 0 0 0 0 0"});
+    return mapOf(
+        {"0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0 0 0 0 0"});
 }
 
 void expectDrawnAt(const Recorder& r, float x, float y) {
@@ -62,7 +62,8 @@ TEST(MapQueue, ADrawableGoesToTheTileUnderItsFarCornerWithItsOffsetFromThatTiles
     expectDrawnAt(straddling, 100, 168);
     // Beyond the grid: the nearest edge tile, (5, 0), measured from that tile's centre.
     map->drawTileContents(5, 0, 0, 0, 0, 0);
-    expectDrawnAt(beyond, 64.0f * (6.05f - 5.0f - (-2.75f - 0.0f)), 32.0f * (1.05f - 2.75f) - 32.0f);
+    expectDrawnAt(beyond, 64.0f * (6.05f - 5.0f - (-2.75f - 0.0f)),
+                  32.0f * (1.05f - 2.75f) - 32.0f);
 }
 
 TEST(MapQueue, ATilesDrawablesAreDrawnInScreenDepthTheLaterQueuedFirstAmongEquals) {
@@ -120,8 +121,8 @@ TEST_F(MapDrawing, ViewDrawsRowsBackToFrontAndEachRowFromItsLowestTile) {
     std::vector<std::unique_ptr<Recorder>> recorders;
     for (auto [col, row] : {std::pair{2, 2}, {0, 2}, {1, 1}, {2, 0}, {0, 0}}) {
         std::string name = "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
-        recorders.push_back(
-            std::make_unique<Recorder>(Rect{col + 0.25f, row + 0.25f, 0.5f, 0.5f}, 0.0f, &log, name));
+        recorders.push_back(std::make_unique<Recorder>(Rect{col + 0.25f, row + 0.25f, 0.5f, 0.5f},
+                                                       0.0f, &log, name));
         map->queueDrawable(recorders.back().get());
     }
     const float target[2] = {1.5f, 1.5f};

@@ -18,7 +18,9 @@ struct Spawn {
     bool operator==(const Spawn&) const = default;
 };
 
-void PrintTo(const Spawn& s, std::ostream* out) { *out << "(" << s.x << ", " << s.y << ")"; }
+void PrintTo(const Spawn& s, std::ostream* out) {
+    *out << "(" << s.x << ", " << s.y << ")";
+}
 
 // The spawn points of a map, in file order: taking all and sorting would lose the order, so they
 // are taken one at a time and ordered by their tile.
@@ -36,15 +38,16 @@ std::vector<Spawn> spawnsOf(Map& map, int count) {
 std::vector<int> heightsOf(Map& map) {
     std::vector<int> heights;
     for (int row = 0; row < map.getRows(); ++row)
-        for (int col = 0; col < map.getCols(); ++col) heights.push_back(tileOf(map, col, row)->height);
+        for (int col = 0; col < map.getCols(); ++col)
+            heights.push_back(tileOf(map, col, row)->height);
     return heights;
 }
 
 struct GrammarCase {
     const char* name;
     std::string text;
-    std::vector<int> heights;       // of a 2 by 1 map
-    std::vector<Spawn> spawns;      // in the order of their tiles
+    std::vector<int> heights;   // of a 2 by 1 map
+    std::vector<Spawn> spawns;  // in the order of their tiles
 };
 
 constexpr float first = 0.495f;   // the spawn point of tile (0, 0)
@@ -54,16 +57,24 @@ const GrammarCase grammarCases[] = {
     {"one record per line", "2 1\n0 0 1 S 0\n1 2 1\n", {0, 1}, {{first, first}}},
     {"two records on one line", "2 1\n0 0 1 S 0 1 2 1\n", {0, 1}, {{first, first}}},
     {"carriage returns", "2 1\r\n0 0 1 S 0\r\n1 2 1\r\n", {0, 1}, {{first, first}}},
-    {"comments and blank lines anywhere", "2 1 # size\n# a comment\n\n  \t\n3 0 1\n  # more\n\n4 0 1\n",
-     {3, 4}, {}},
+    {"comments and blank lines anywhere",
+     "2 1 # size\n# a comment\n\n  \t\n3 0 1\n  # more\n\n4 0 1\n",
+     {3, 4},
+     {}},
     {"a comment after a record", "2 1\n3 0 1 - 0 # the rest\n4 0 1\n", {3, 4}, {}},
     {"a third record is not read", "2 1\n0 0 1\n1 2 1\nnot a record at all\n", {0, 1}, {}},
-    {"the rest of the last line is not read", "2 1\n0 0 1 S 0 5 0 1 S 0 -7 -7\n", {0, 5},
+    {"the rest of the last line is not read",
+     "2 1\n0 0 1 S 0 5 0 1 S 0 -7 -7\n",
+     {0, 5},
      {{first, first}, {second, first}}},
-    {"lower-case s and X place nothing, their numbers are read", "2 1\n0 0 1 s 4 2 0 1 X 9\n", {0, 2},
+    {"lower-case s and X place nothing, their numbers are read",
+     "2 1\n0 0 1 s 4 2 0 1 X 9\n",
+     {0, 2},
      {}},
     {"a kind without its number ends the line", "2 1\n0 0 1 S\n1 2 1\n", {0, 1}, {{first, first}}},
-    {"a kind with a word for its number ends the line", "2 1\n0 0 1 S x 9 9 9\n1 2 1\n", {0, 1},
+    {"a kind with a word for its number ends the line",
+     "2 1\n0 0 1 S x 9 9 9\n1 2 1\n",
+     {0, 1},
      {{first, first}}},
     {"a kind right after the side number", "2 1\n3 0 1S 7 4 0 1\n", {3, 4}, {{first, first}}},
     {"height words as atoi reads them", "2 1\nabc 0 1 - 0 5abc 0 1\n", {0, 5}, {}},
@@ -122,13 +133,20 @@ TEST(MapFile, RefusesBrokenFiles) {
     ASSERT_NE(data, nullptr) << "PYRELLE_TEST_DATA names the tests' data folder";
     const std::string folder = std::string(data) + "/maps/";
     const char* broken[] = {
-        "empty.map",                  "no_size.map",
-        "size_not_a_number.map",      "zero_columns.map",
-        "negative_rows.map",          "size_too_large.map",
-        "size_beyond_int.map",        "negative_height.map",
-        "height_too_large.map",       "negative_top_texture.map",
-        "negative_side_texture.map",  "missing_side_texture.map",
-        "texture_not_a_number.map",   "texture_beyond_int.map",
+        "empty.map",
+        "no_size.map",
+        "size_not_a_number.map",
+        "zero_columns.map",
+        "negative_rows.map",
+        "size_too_large.map",
+        "size_beyond_int.map",
+        "negative_height.map",
+        "height_too_large.map",
+        "negative_top_texture.map",
+        "negative_side_texture.map",
+        "missing_side_texture.map",
+        "texture_not_a_number.map",
+        "texture_beyond_int.map",
         "too_few_records.map",
     };
     for (const char* name : broken) {

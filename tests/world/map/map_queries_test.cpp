@@ -27,9 +27,9 @@ TEST(MapQueries, TileAtClampsEveryPositionIntoTheGrid) {
         float x, y;
         int height;
     } cases[] = {
-        {2.5f, 1.5f, 12},  {-0.5f, 3.2f, 30}, {5 + 5, 4, 34},  {4.999f, 3.999f, 34},
-        {5, 0, 4},         {0, 4, 30},        {-1e30f, 1e30f, 30}, {inf, -inf, 4},
-        {nan, 2.5f, 20},   {1.0f, 1.0f, 11},
+        {2.5f, 1.5f, 12}, {-0.5f, 3.2f, 30}, {5 + 5, 4, 34},      {4.999f, 3.999f, 34},
+        {5, 0, 4},        {0, 4, 30},        {-1e30f, 1e30f, 30}, {inf, -inf, 4},
+        {nan, 2.5f, 20},  {1.0f, 1.0f, 11},
     };
     for (const Case& c : cases) {
         const float position[2] = {c.x, c.y};
@@ -44,9 +44,8 @@ TEST(MapQueries, PointsOnTheFarBordersAreOutside) {
         float x, y;
         bool outside;
     } cases[] = {
-        {5, 0, true},     {4.999f, 0, false}, {-0.0001f, 0, true}, {0, 0, false},
-        {0, 4, true},     {0, 3.999f, false}, {0, -0.0001f, true}, {nan, 1, true},
-        {1, nan, true},
+        {5, 0, true},       {4.999f, 0, false},  {-0.0001f, 0, true}, {0, 0, false},  {0, 4, true},
+        {0, 3.999f, false}, {0, -0.0001f, true}, {nan, 1, true},      {1, nan, true},
     };
     for (const Case& c : cases) {
         const float position[2] = {c.x, c.y};
@@ -56,8 +55,8 @@ TEST(MapQueries, PointsOnTheFarBordersAreOutside) {
 
 TEST(MapQueries, TilesOutsideTheGrid) {
     auto map = numberedMap();
-    const int cases[][3] = {{0, 0, false}, {4, 3, false}, {-1, 0, true}, {0, -1, true},
-                            {5, 0, true},  {0, 4, true}};
+    const int cases[][3] = {{0, 0, false}, {4, 3, false}, {-1, 0, true},
+                            {0, -1, true}, {5, 0, true},  {0, 4, true}};
     for (const auto& c : cases) {
         const int tile[2] = {c[0], c[1]};
         EXPECT_EQ(map->isTileOutside(tile), c[2] != 0) << c[0] << ", " << c[1];

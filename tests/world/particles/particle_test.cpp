@@ -1,10 +1,11 @@
 // Particles: their flight under gravity, their bounces off higher tiles and the ground, the edge
 // of the map, the end of their life, and the square they draw.
 
+#include "particle.h"
+
 #include <gtest/gtest.h>
 
 #include "map_fixture.h"
-#include "particle.h"
 #include "world/local_match.h"
 
 using namespace maptest;
@@ -13,7 +14,9 @@ namespace {
 
 constexpr float dt = 0.016f;
 
-Vector3 v(float x, float y, float z) { return {x, y, z}; }
+Vector3 v(float x, float y, float z) {
+    return {x, y, z};
+}
 
 // Flat ground of height 0 with a wall of height 3 in column 2 and a block of height 2 at (0, 2).
 class ParticleTest : public ::testing::Test {

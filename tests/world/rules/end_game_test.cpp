@@ -1,8 +1,9 @@
 // EndGame: the wait from a decided round to its end, and its setting.
 
+#include "end_game.h"
+
 #include <gtest/gtest.h>
 
-#include "end_game.h"
 #include "globals.h"
 #include "world/local_match.h"
 
@@ -36,7 +37,8 @@ TEST(EndGame, EndsTheRoundInTheFirstStepAtOrBelowZero) {
         {"[EndGame]\ntimeToReset=0.016\n", 1},
         {"[EndGame]\ntimeToReset=1\n", 63},
     };
-    for (const auto& c : cases) EXPECT_EQ(updatesUntilTheRoundEnds(c.config), c.updates) << c.config;
+    for (const auto& c : cases)
+        EXPECT_EQ(updatesUntilTheRoundEnds(c.config), c.updates) << c.config;
 }
 
 }  // namespace
