@@ -38,6 +38,13 @@ protected:
         release(key);
         controller.update(dt);
     }
+    // Charges a throw for ten updates and lets it go in the next.
+    void throwAfterTenUpdates(Controller& controller) {
+        press(SDL_SCANCODE_LSHIFT);
+        for (int i = 0; i < 10; ++i) controller.update(dt);
+        release(SDL_SCANCODE_LSHIFT);
+        controller.update(dt);
+    }
 };
 
 float floatAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -200,10 +207,7 @@ TEST_F(ControllersTest, TheJoiningPlayersControllerReportsChangesAndAsksForBombs
     }
 
     // The throw is a request with the charged power; the host makes the bomb.
-    press(SDL_SCANCODE_LSHIFT);
-    for (int i = 0; i < 10; ++i) controller.update(dt);
-    release(SDL_SCANCODE_LSHIFT);
-    controller.update(dt);
+    throwAfterTenUpdates(controller);
     const auto throws = sentOfKind(network->client.sent, 27);
     ASSERT_EQ(throws.size(), 1u);
     ASSERT_EQ(throws[0].bytes.size(), 5u);
@@ -240,10 +244,7 @@ TEST_F(ControllersTest, TheHostsControllerKeepsItsStateAndAnnouncesTheBombsItMak
     EXPECT_EQ(controller.isMoving(), 0);
 
     figure->setPosition(3.9f, 1.2f);
-    press(SDL_SCANCODE_LSHIFT);
-    for (int i = 0; i < 10; ++i) controller.update(dt);
-    release(SDL_SCANCODE_LSHIFT);
-    controller.update(dt);
+    throwAfterTenUpdates(controller);
     const auto thrown = sentOfKind(network->server.sent, 28);
     ASSERT_EQ(thrown.size(), 1u);
     const auto& t = thrown[0].bytes;
