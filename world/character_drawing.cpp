@@ -17,7 +17,7 @@ constexpr int bombImage = 16;
 constexpr int powerBarLength = 128;
 constexpr int powerBarHeight = 32;
 // Distance between the tens and the ones digit of the wins.
-constexpr float digitSpacing = 24.0f;
+constexpr float digitSpacing = 28.0f;
 // White at alpha 180.
 constexpr D3DCOLOR hudColour = 0xB4FFFFFF;
 
