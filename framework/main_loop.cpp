@@ -73,5 +73,8 @@ int mainLoop() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    // A quit asked for by the game is a normal end: msg then holds whatever message came last
+    // (the Escape key's own, say), whose wParam is no exit code.
+    if (quitRequested) return 0;
     return static_cast<int>(msg.wParam);
 }

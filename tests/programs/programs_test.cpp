@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "program_process.h"
+#include "screen.h"
 
 namespace {
 
@@ -61,17 +65,6 @@ TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) 
     }
 }
 
-// The output of a command, for asking the X server about the program's window.
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
-
 TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
@@ -89,6 +82,174 @@ TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     std::optional<int> exitCode = waitForExit(run, 20s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0) << readFile(run.stderrPath);
+}
+
+}  // namespace
+
+namespace {
+
+// Hand-made maps, so that the screen can be computed: map 0 is a flat 4 by 4 meadow with one
+// spawn point on tile (1, 1), where every figure starts; map 3 a flat 8 by 2 strip with its spawn
+// point on tile (6, 0). There is no map 1.
+const char* const meadowMap =
+    "4 4\n"
+    "0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0\n"
+    "0 0 0 - 0 0 0 0 S 0 0 0 0 - 0 0 0 0 - 0\n"
+    "0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0\n"
+    "0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0\n";
+const char* const stripMap =
+    "8 2\n"
+    "0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 S 0 0 0 0 - 0\n"
+    "0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0\n";
+
+// The map view's background outside the map.
+constexpr std::uint32_t background = 0x400000;
+
+// A screen point and whether the map covers it. The view centres the first figure, so the centre
+// of its spawn tile lies at (400, 300); the centre of a tile dc columns and dr rows from it lies
+// at (400 + 64 (dc - dr), 300 + 32 (dc + dr)). Points under the figures and the status panels
+// (top left, up to y 80) are not used.
+struct Expected {
+    int x, y;
+    bool onMap;
+};
+// On the meadow: tile (2, 2), tile (3, 0), tile (0, 3); far off it on three sides.
+const Expected meadowScreen[] = {{400, 364, true}, {592, 332, true}, {208, 332, true},
+                                 {700, 500, false}, {100, 300, false}, {400, 520, false},
+                                 {144, 236, false}, {400, 428, true}};
+// On the strip: tile (3, 1) left above the figure; below it, where the meadow was, nothing.
+const Expected stripScreen[] = {{144, 236, true}, {400, 428, false}, {592, 332, false},
+                                {400, 364, true}};
+
+// Which expected points the shot misses: a point on the map shows the grass of tile image 0
+// (green above red and blue), a point off it the background.
+std::string mismatchesOf(const Shot& shot, const Expected* points, std::size_t count) {
+    if (shot.width != 800 || shot.height != 600) return "no 800 by 600 shot";
+    std::ostringstream misses;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Expected& p = points[i];
+        const std::uint32_t colour = shot.at(p.x, p.y);
+        const int red = colour >> 16, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
+        const bool grass = green > red && green > blue;
+        if (p.onMap ? !grass : colour != background)
+            misses << "(" << p.x << ", " << p.y << ") is " << std::hex << colour << std::dec << "; ";
+    }
+    return misses.str();
+}
+
+template <std::size_t N>
+std::string misses(const Shot& shot, const Expected (&points)[N]) {
+    return mismatchesOf(shot, points, N);
+}
+
+// Shoots the window until it shows the points or the limit has passed; the last misses.
+template <std::size_t N>
+std::string waitForScreen(const std::string& window, const Expected (&points)[N],
+                          std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string last;
+    do {
+        last = misses(shoot(window), points);
+        if (last.empty()) return last;
+        std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return last;
+}
+
+// A working directory with the game's images and sounds and, unless left out, the hand-made maps.
+class GameDirectoryTest : public ProgramTest {
+protected:
+    void prepare(const fs::path& where, bool withMaps) {
+        fs::create_directories(where);
+        fs::create_directory_symlink(fs::path(PYRELLE_PROGRAM_DIR) / "grfx", where / "grfx");
+        fs::create_directory_symlink(fs::path(PYRELLE_PROGRAM_DIR) / "sfx", where / "sfx");
+        if (!withMaps) return;
+        fs::create_directories(where / "maps");
+        std::ofstream(where / "maps" / "map0.map") << meadowMap;
+        std::ofstream(where / "maps" / "map3.map") << stripMap;
+    }
+
+    ProgramRun start(const char* program, const fs::path& where) {
+        return startProgram(programPath(program), where.string(),
+                            {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+    }
+};
+
+TEST_F(GameDirectoryTest, WithoutTheMapsFolderEachProgramReportsTheStartingMap) {
+    prepare(directory, false);
+    for (const char* program : programs) {
+        ProgramRun run = startProgram(programPath(program), directory.string(),
+                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        std::optional<int> exitCode = waitForExit(run, 20s);
+        ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
+        EXPECT_EQ(readFile(run.stderrPath), "Super Pyrelle Error: Error loading the starting map.\n")
+            << program;
+    }
+}
+
+TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEndsWithZero) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    prepare(directory, true);
+    ProgramRun run = start("pyrelle-local", directory);
+    std::optional<std::string> window = windowOf(run.pid, 20s);
+    ASSERT_TRUE(window.has_value()) << readFile(run.stderrPath);
+    EXPECT_EQ(waitForScreen(*window, meadowScreen, 10s), "");
+
+    pressKey(*window, "3");
+    EXPECT_EQ(waitForScreen(*window, stripScreen, 10s), "");
+    // There is no map 1: the round on the strip goes on.
+    pressKey(*window, "1");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(misses(shoot(*window), stripScreen), "");
+
+    pressKey(*window, "Escape");
+    std::optional<int> exitCode = waitForExit(run, 20s);
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_EQ(readFile(run.stderrPath), "");
+}
+
+// The UDP ports bound on this machine, from the kernel's socket table.
+bool udpPortBound(int port) {
+    char hexPort[8];
+    std::snprintf(hexPort, sizeof hexPort, ":%04X ", port);
+    return readFile("/proc/net/udp").find(hexPort) != std::string::npos;
+}
+
+TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundAndLeavesCleanly) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    const fs::path hostDirectory = directory / "host";
+    const fs::path joinDirectory = directory / "join";
+    prepare(hostDirectory, true);
+    prepare(joinDirectory, true);
+
+    ProgramRun host = start("pyrelle-server", hostDirectory);
+    std::optional<std::string> hostWindow = windowOf(host.pid, 20s);
+    ASSERT_TRUE(hostWindow.has_value()) << readFile(host.stderrPath);
+    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 10s), "");
+    EXPECT_TRUE(udpPortBound(45236));
+
+    ProgramRun join = start("pyrelle-client", joinDirectory);
+    std::optional<std::string> joinWindow = windowOf(join.pid, 20s);
+    ASSERT_TRUE(joinWindow.has_value()) << readFile(join.stderrPath);
+    // Both figures start on the meadow's one spawn point, so both views look alike.
+    EXPECT_EQ(waitForScreen(*joinWindow, meadowScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 10s), "");
+
+    // The joining player quits: no error, and the host plays on.
+    pressKey(*joinWindow, "Escape");
+    std::optional<int> joinExit = waitForExit(join, 20s);
+    ASSERT_TRUE(joinExit.has_value());
+    EXPECT_EQ(*joinExit, 0);
+    EXPECT_EQ(readFile(join.stderrPath), "");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(waitpid(host.pid, nullptr, WNOHANG), 0) << "the host has ended";
+
+    pressKey(*hostWindow, "Escape");
+    std::optional<int> hostExit = waitForExit(host, 20s);
+    ASSERT_TRUE(hostExit.has_value());
+    EXPECT_EQ(*hostExit, 0);
+    EXPECT_EQ(readFile(host.stderrPath), "");
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "screen.h"
+
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t count;
+        while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::optional<std::string> windowOf(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::istringstream found(
+            commandOutput("xdotool search --pid " + std::to_string(pid) + " 2>/dev/null"));
+        std::string window;
+        if (found >> window) return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::nullopt;
+}
+
+Shot shoot(const std::string& window) {
+    // A binary PPM with one byte per channel: "P6 width height 255" and the RGB triples.
+    // Another window over it would leave its covered part black: it is raised first, and the
+    // game draws it anew in its next frame.
+    commandOutput("xdotool windowraise " + window + " sleep 0.1 2>/dev/null");
+    const std::string ppm =
+        commandOutput("import -window " + window + " -depth 8 ppm:- 2>/dev/null");
+    std::istringstream header(ppm);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    header >> magic >> width >> height >> maxValue;
+    if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return {};
+    const auto start = static_cast<std::size_t>(header.tellg()) + 1;
+    if (ppm.size() < start + static_cast<std::size_t>(width) * height * 3) return {};
+    Shot shot{width, height, {}};
+    shot.pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = start; i + 2 < ppm.size(); i += 3) {
+        const auto channel = [&](std::size_t at) { return static_cast<std::uint8_t>(ppm[at]); };
+        shot.pixels.push_back(channel(i) << 16 | channel(i + 1) << 8 | channel(i + 2));
+    }
+    return shot;
+}
+
+void pressKey(const std::string& window, const std::string& key) {
+    // Held for a while, so that the game's fixed steps see it down.
+    commandOutput("xdotool windowfocus --sync " + window + " keydown " + key + " sleep 0.2 keyup " +
+                  key + " 2>/dev/null");
+}
