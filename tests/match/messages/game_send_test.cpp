@@ -1,0 +1,185 @@
+// The Game's send operations hand each message, written as its kind's bytes, to the library
+// object of its kind with the kind's fixed send values.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "config_file.h"
+#include "game.h"
+#include "game_message_sending.h"
+#include "globals.h"
+#include "match/fake_zekorum.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+template <class Message>
+Bytes bytesOf(const Message& message) {
+    const MessageBytes<Message> bytes = writeMessage(message);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A local match, with the fake library objects in place of the ones it built.
+class GameSendTest : public ::testing::Test {
+protected:
+    struct Settings {
+        ConfigFile file{"no such file.cfg"};
+        Settings() { config = &file; }
+        ~Settings() { config = nullptr; }
+    } settings;
+    Game game{ProgramRole::Local};
+    FakeNetwork network;
+};
+
+auto valuesOf(const SentMessage& sent) {
+    return std::tie(sent.priority, sent.reliability, sent.channel, sent.target, sent.broadcast,
+                    sent.last);
+}
+
+struct Expected {
+    bool fromHost;
+    int priority, reliability, channel;
+    int target = -1, broadcast = -1, last = -1;
+};
+
+TEST_F(GameSendTest, EachOperationSendsItsKindThroughItsObjectWithItsValues) {
+    struct Case {
+        std::string name;
+        // Sends a message and answers its bytes.
+        std::function<Bytes(Game&)> send;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"round start",
+         [](Game& g) {
+             const RoundStartMessage m{.mapNumber = 3, .playerCount = 2};
+             g.sendRoundStart(m);
+             return bytesOf(m);
+         },
+         {true, 0, 3, 0, noPlayerId, 1, 1}},
+        {"character spawn",
+         [](Game& g) {
+             const CharacterSpawnMessage m{.playerId = 4, .x = 2.0f, .y = 3.0f, .wins = 1};
+             g.sendCharacterSpawn(m);
+             return bytesOf(m);
+         },
+         {true, 0, 3, 0, noPlayerId, 1, 1}},
+        {"map vote",
+         [](Game& g) {
+             const MapVoteMessage m{.mapNumber = 7};
+             g.sendMapVote(m);
+             return bytesOf(m);
+         },
+         {false, 2, 2, 0}},
+        {"player state",
+         [](Game& g) {
+             const PlayerStateMessage m{.sendTime = 99, .playerId = 5, .x = 1.0f, .moving = 1};
+             g.sendPlayerState(m, 5);
+             return bytesOf(m);
+         },
+         {true, 1, 1, 0, 5, 1, 0}},
+        {"throw request",
+         [](Game& g) {
+             const ThrowRequestMessage m{.power = 0.5f};
+             g.sendThrowRequest(m);
+             return bytesOf(m);
+         },
+         {false, 1, 2, 0}},
+        {"new thrown bomb",
+         [](Game& g) {
+             const NewThrownBombMessage m{.sendTime = 1, .ownerId = 2, .networkId = 300};
+             g.sendNewThrownBomb(m);
+             return bytesOf(m);
+         },
+         {true, 1, 2, 0, noPlayerId, 1, 0}},
+        {"thrown bomb bounce",
+         [](Game& g) {
+             const ThrownBombBounceMessage m{.networkId = 300, .startZ = 4.3f};
+             g.sendThrownBombBounce(m);
+             return bytesOf(m);
+         },
+         {true, 1, 1, 2, noPlayerId, 1, 0}},
+        {"homing bomb exploded",
+         [](Game& g) {
+             const HomingBombExplodedMessage m{.networkId = 301, .tileColumn = 3, .tileRow = 4};
+             g.sendHomingBombExploded(m);
+             return bytesOf(m);
+         },
+         {true, 1, 2, 0, noPlayerId, 1, 0}},
+        {"homing request",
+         [](Game& g) {
+             const HomingRequestMessage m{.targetId = 15};
+             g.sendHomingRequest(m);
+             return bytesOf(m);
+         },
+         {false, 0, 2, 0}},
+        {"new homing bomb",
+         [](Game& g) {
+             const NewHomingBombMessage m{.sendTime = 2, .networkId = 302, .ownerId = 15};
+             g.sendNewHomingBomb(m);
+             return bytesOf(m);
+         },
+         {true, 0, 2, 0, noPlayerId, 1, 0}},
+        {"homing position",
+         [](Game& g) {
+             const HomingPositionMessage m{.sendTime = 3, .networkId = 302, .x = 6.0f};
+             g.sendHomingPosition(m);
+             return bytesOf(m);
+         },
+         {true, 1, 1, 3, noPlayerId, 1, 0}},
+        {"power-up taken: virus caught",
+         [](Game& g) {
+             const PowerupTakenMessage m{.sendTime = 4, .playerId = 1, .powerupIndex = 2};
+             g.sendPowerupTaken(m);
+             return bytesOf(m);
+         },
+         {true, 0, 2, 0, noPlayerId, 1, 0}},
+        {"infection",
+         [](Game& g) {
+             const InfectionMessage m{.sendTime = 5, .playerId = 1, .virusKind = 3};
+             g.sendInfection(m);
+             return bytesOf(m);
+         },
+         {true, 1, 2, 0, noPlayerId, 1, 0}},
+        {"character hit",
+         [](Game& g) {
+             const CharacterHitMessage m{.playerId = 0};
+             g.sendCharacterHit(m);
+             return bytesOf(m);
+         },
+         {true, 0, 2, 0, noPlayerId, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        network.server.sent.clear();
+        network.client.sent.clear();
+        const Bytes bytes = c.send(game);
+        const Expected& e = c.expected;
+        const auto& sent = e.fromHost ? network.server.sent : network.client.sent;
+        EXPECT_TRUE((e.fromHost ? network.client.sent : network.server.sent).empty());
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].bytes, bytes);
+        EXPECT_EQ(valuesOf(sent[0]),
+                  std::tie(e.priority, e.reliability, e.channel, e.target, e.broadcast, e.last));
+    }
+}
+
+TEST_F(GameSendTest, APowerupsStatChangeGoesOutAsTheVirusFormButForTheLastValue) {
+    const PowerupTakenMessage message{.sendTime = 7, .playerId = 3, .powerupIndex = 4, .kind = 250};
+    game.sendPowerupTaken(message);
+    sendFromHost(message, noPlayerId, statChangeLast);
+    const auto& sent = network.server.sent;
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].bytes, sent[0].bytes);
+    EXPECT_EQ(sent[0].last, 0);
+    EXPECT_EQ(sent[1].last, 1);
+    SentMessage statChange = sent[1];
+    statChange.last = sent[0].last;
+    EXPECT_EQ(valuesOf(statChange), valuesOf(sent[0]));
+}
+
+}  // namespace
