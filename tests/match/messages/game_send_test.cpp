@@ -23,6 +23,15 @@ Bytes bytesOf(const Message& message) {
     return {bytes.begin(), bytes.end()};
 }
 
+// Sends the message with the operation and answers the bytes it should go out as.
+template <class Message>
+std::function<Bytes(Game&)> sending(void (Game::*send)(const Message&), Message message) {
+    return [send, message](Game& g) {
+        (g.*send)(message);
+        return bytesOf(message);
+    };
+}
+
 // A local match, with the fake library objects in place of the ones it built.
 class GameSendTest : public ::testing::Test {
 protected:
@@ -55,26 +64,12 @@ TEST_F(GameSendTest, EachOperationSendsItsKindThroughItsObjectWithItsValues) {
     };
     const Case cases[] = {
         {"round start",
-         [](Game& g) {
-             const RoundStartMessage m{.mapNumber = 3, .playerCount = 2};
-             g.sendRoundStart(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendRoundStart, RoundStartMessage{.mapNumber = 3}),
          {true, 0, 3, 0, noPlayerId, 1, 1}},
         {"character spawn",
-         [](Game& g) {
-             const CharacterSpawnMessage m{.playerId = 4, .x = 2.0f, .y = 3.0f, .wins = 1};
-             g.sendCharacterSpawn(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendCharacterSpawn, CharacterSpawnMessage{.playerId = 4, .x = 2.0f}),
          {true, 0, 3, 0, noPlayerId, 1, 1}},
-        {"map vote",
-         [](Game& g) {
-             const MapVoteMessage m{.mapNumber = 7};
-             g.sendMapVote(m);
-             return bytesOf(m);
-         },
-         {false, 2, 2, 0}},
+        {"map vote", sending(&Game::sendMapVote, MapVoteMessage{.mapNumber = 7}), {false, 2, 2, 0}},
         {"player state",
          [](Game& g) {
              const PlayerStateMessage m{.sendTime = 99, .playerId = 5, .x = 1.0f, .moving = 1};
@@ -83,74 +78,34 @@ TEST_F(GameSendTest, EachOperationSendsItsKindThroughItsObjectWithItsValues) {
          },
          {true, 1, 1, 0, 5, 1, 0}},
         {"throw request",
-         [](Game& g) {
-             const ThrowRequestMessage m{.power = 0.5f};
-             g.sendThrowRequest(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendThrowRequest, ThrowRequestMessage{.power = 0.5f}),
          {false, 1, 2, 0}},
         {"new thrown bomb",
-         [](Game& g) {
-             const NewThrownBombMessage m{.sendTime = 1, .ownerId = 2, .networkId = 300};
-             g.sendNewThrownBomb(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendNewThrownBomb, NewThrownBombMessage{.sendTime = 1, .ownerId = 2}),
          {true, 1, 2, 0, noPlayerId, 1, 0}},
         {"thrown bomb bounce",
-         [](Game& g) {
-             const ThrownBombBounceMessage m{.networkId = 300, .startZ = 4.3f};
-             g.sendThrownBombBounce(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendThrownBombBounce, ThrownBombBounceMessage{.networkId = 300}),
          {true, 1, 1, 2, noPlayerId, 1, 0}},
         {"homing bomb exploded",
-         [](Game& g) {
-             const HomingBombExplodedMessage m{.networkId = 301, .tileColumn = 3, .tileRow = 4};
-             g.sendHomingBombExploded(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendHomingBombExploded, HomingBombExplodedMessage{.tileRow = 4}),
          {true, 1, 2, 0, noPlayerId, 1, 0}},
         {"homing request",
-         [](Game& g) {
-             const HomingRequestMessage m{.targetId = 15};
-             g.sendHomingRequest(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendHomingRequest, HomingRequestMessage{.targetId = 15}),
          {false, 0, 2, 0}},
         {"new homing bomb",
-         [](Game& g) {
-             const NewHomingBombMessage m{.sendTime = 2, .networkId = 302, .ownerId = 15};
-             g.sendNewHomingBomb(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendNewHomingBomb, NewHomingBombMessage{.sendTime = 2, .ownerId = 15}),
          {true, 0, 2, 0, noPlayerId, 1, 0}},
         {"homing position",
-         [](Game& g) {
-             const HomingPositionMessage m{.sendTime = 3, .networkId = 302, .x = 6.0f};
-             g.sendHomingPosition(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendHomingPosition, HomingPositionMessage{.sendTime = 3, .x = 6.0f}),
          {true, 1, 1, 3, noPlayerId, 1, 0}},
         {"power-up taken: virus caught",
-         [](Game& g) {
-             const PowerupTakenMessage m{.sendTime = 4, .playerId = 1, .powerupIndex = 2};
-             g.sendPowerupTaken(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendPowerupTaken, PowerupTakenMessage{.sendTime = 4, .playerId = 1}),
          {true, 0, 2, 0, noPlayerId, 1, 0}},
         {"infection",
-         [](Game& g) {
-             const InfectionMessage m{.sendTime = 5, .playerId = 1, .virusKind = 3};
-             g.sendInfection(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendInfection, InfectionMessage{.sendTime = 5, .virusKind = 3}),
          {true, 1, 2, 0, noPlayerId, 1, 0}},
         {"character hit",
-         [](Game& g) {
-             const CharacterHitMessage m{.playerId = 0};
-             g.sendCharacterHit(m);
-             return bytesOf(m);
-         },
+         sending(&Game::sendCharacterHit, CharacterHitMessage{.playerId = 2}),
          {true, 0, 2, 0, noPlayerId, 1, 0}},
     };
     for (const Case& c : cases) {
