@@ -268,4 +268,44 @@ TEST_F(CharacterLifeTest, AnInvincibleFigureBlinksInPhasesOfFifteenHundredthsOfA
     }
 }
 
+TEST_F(CharacterLifeTest, TheBodyIsTintedFromTheColourTableAndGreenBeyondIt) {
+    const float point[2] = {400.0f, 300.0f};
+    Character* figure = newFigure(3.5f, 1.5f);
+    auto drawAs = [&](int index) {
+        figure->setColour(index);
+        EXPECT_EQ(figure->getColour(), index);
+        device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        figure->draw(point);
+    };
+    // A bright pixel of the body alone: green under the green tint, no red from the face.
+    drawAs(14);
+    int bodyX = 0, bodyY = 0;
+    std::uint32_t best = 0;
+    for (int y = 200; y < 300; y += 2) {
+        for (int x = 370; x < 430; x += 2) {
+            const std::uint32_t rgb = pixel(x, y) & 0xFFFFFFu;
+            if ((rgb >> 16) == 0 && (rgb >> 8 & 0xFF) > best) {
+                best = rgb >> 8 & 0xFF;
+                bodyX = x;
+                bodyY = y;
+            }
+        }
+    }
+    ASSERT_GT(best, 50u);
+    struct Case {
+        int index;
+        bool red, green, blue;
+    };
+    const Case cases[] = {{0, false, false, true}, {1, true, false, false}, {2, true, true, false},
+                          {10, false, true, true}, {15, false, true, false}, {-1, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        drawAs(c.index);
+        const std::uint32_t rgb = pixel(bodyX, bodyY) & 0xFFFFFFu;
+        EXPECT_EQ((rgb >> 16) != 0, c.red);
+        EXPECT_EQ((rgb >> 8 & 0xFF) != 0, c.green);
+        EXPECT_EQ((rgb & 0xFF) != 0, c.blue);
+    }
+}
+
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(ControllersTest, TheThrowChargesWhileHeldAndGoesOffOnRelease) {
 }
 
 TEST_F(ControllersTest, HomingAndTargetKeysActOnReleaseAndSkipDeadPlayers) {
-    Character* own = placed(0, 3.0f, 1.0f);
+    Character* own = placed(0, 3.9f, 1.2f);
     Character* other = placed(1, 1.0f, 2.0f);
     KeyboardController controller(own, keys);
 
@@ -120,6 +120,13 @@ TEST_F(ControllersTest, HomingAndTargetKeysActOnReleaseAndSkipDeadPlayers) {
     EXPECT_EQ(own->getHomingTarget(), own);
     EXPECT_EQ(countOf<HomingBomb>(), 1);
     EXPECT_EQ(statsOf(own).numHoming, 2);
+    // It starts from the middle of the tile of the figure's corner.
+    for (const auto& entity : game->getEntities()) {
+        if (auto* bomb = dynamic_cast<HomingBomb*>(entity.get())) {
+            EXPECT_FLOAT_EQ(bomb->getPosition()->getCenter().x, 3.5f);
+            EXPECT_FLOAT_EQ(bomb->getPosition()->getCenter().y, 1.5f);
+        }
+    }
 
     // A press and release within one update goes unnoticed.
     press(SDL_SCANCODE_H);
