@@ -227,9 +227,3 @@ std::optional<Message> readMessage(std::span<const std::uint8_t> bytes) {
     if (!reader.whole()) return std::nullopt;
     return message;
 }
-
-// The record of a received packet's message, read as above.
-template <class Message>
-std::optional<Message> readMessage(const ReceivedPacket& packet) {
-    return readMessage<Message>(std::span(packet.bytes, packet.length));
-}
