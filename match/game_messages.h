@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <tuple>
+#include <utility>
 
 #include "game_message_kinds.h"
 #include "message_bytes.h"
@@ -212,6 +213,7 @@ template <class Message>
 std::optional<Message> readMessage(std::span<const std::uint8_t> bytes) {
     static_assert(message_layout::fillsItsLength<Message>);
     MessageReader reader(bytes);
+    // A record read takes its send time from the bytes, without reading the clock.
     Message message = [&] {
         if constexpr (message_layout::timestamped<Message>) {
             Message stamped{.sendTime = 0};
