@@ -7,7 +7,8 @@
 // The operations are split by concern: game.cpp (construction, lists and lookups, clearing),
 // game_rounds.cpp (map loading, rounds and joining), game_update.cpp (fixed step and input),
 // game_draw.cpp (the frame), game_packets.cpp (the packet dispatch and the library events),
-// game_send.cpp (sending the game messages).
+// game_handlers.cpp (the game messages of play), game_send.cpp (sending the game messages),
+// game_broadcast.cpp (the host's broadcast and map vote).
 #pragma once
 
 #include <array>
