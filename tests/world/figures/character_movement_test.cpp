@@ -20,10 +20,6 @@ using CharacterMovementTest = FiguresFixture;
 constexpr float dt = 0.016f;
 constexpr float speed = 2.5f;  // the fixture's settings
 
-struct BodyOf : Character {
-    static Animation& of(Character* figure) { return static_cast<BodyOf*>(figure)->animation; }
-};
-
 TEST_F(CharacterMovementTest, AStepGoesSpeedTimesTheTimeAlongItsAxisAndCanBeTakenBack) {
     struct Case {
         int direction;

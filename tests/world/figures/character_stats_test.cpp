@@ -75,11 +75,6 @@ TEST_F(CharacterStatsTest, ApplyingAChangeHoldsEachCappedFieldToItsCap) {
     }
 }
 
-// The body animation of a figure, which the walking plays.
-struct BodyOf : Character {
-    static Animation& of(Character* figure) { return static_cast<BodyOf*>(figure)->animation; }
-};
-
 TEST_F(CharacterStatsTest, OnePassOfTheWalkTakesOneOverTheSpeedAfterAChange) {
     Character* figure = placed(0, 3.0f, 1.0f);
     ASSERT_TRUE(figure->applyStats({1.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0}));  // speed 4.0

@@ -50,5 +50,13 @@ protected:
 
 CharacterStats statsOf(Character* figure);
 
+// The body animation of a figure, which its walk plays.
+struct BodyOf : Character {
+    static Animation& of(Character* figure) {
+        constexpr Animation Entity::*body = &BodyOf::animation;
+        return figure->*body;
+    }
+};
+
 // The messages of one kind among those sent.
 std::vector<SentMessage> sentOfKind(const std::vector<SentMessage>& sent, int kind);
