@@ -23,8 +23,10 @@ ProgramRun startProgram(const std::string& program, const std::string& workingDi
         dup2(null, STDOUT_FILENO);
         dup2(null, STDIN_FILENO);
         for (const auto& [name, value] : environment) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -20,7 +19,9 @@ using namespace std::chrono_literals;
 
 const char* const programs[] = {"pyrelle-local", "pyrelle-server", "pyrelle-client"};
 
-std::string programPath(const std::string& name) { return std::string(PYRELLE_PROGRAM_DIR) + "/" + name; }
+std::string programPath(const std::string& name) {
+    return std::string(PYRELLE_PROGRAM_DIR) + "/" + name;
+}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -70,9 +71,11 @@ TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
                                   {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
     std::string geometry;
-    for (int attempt = 0; attempt < 100 && geometry.find("Geometry") == std::string::npos; ++attempt) {
+    for (int attempt = 0; attempt < 100 && geometry.find("Geometry") == std::string::npos;
+         ++attempt) {
         std::this_thread::sleep_for(100ms);
-        geometry = commandOutput("xdotool search --name '^Super Pyrelle$' getwindowgeometry 2>/dev/null");
+        geometry =
+            commandOutput("xdotool search --name '^Super Pyrelle$' getwindowgeometry 2>/dev/null");
     }
     // The client area (the X window) sits inside a frame whose top-left corner is the origin.
     EXPECT_NE(geometry.find("Position: 8,31"), std::string::npos) << geometry;
@@ -114,12 +117,12 @@ struct Expected {
     bool onMap;
 };
 // On the meadow: tile (2, 2), tile (3, 0), tile (0, 3); far off it on three sides.
-const Expected meadowScreen[] = {{400, 364, true}, {592, 332, true}, {208, 332, true},
+const Expected meadowScreen[] = {{400, 364, true},  {592, 332, true},  {208, 332, true},
                                  {700, 500, false}, {100, 300, false}, {400, 520, false},
                                  {144, 236, false}, {400, 428, true}};
 // On the strip: tile (3, 1) left above the figure; below it, where the meadow was, nothing.
-const Expected stripScreen[] = {{144, 236, true}, {400, 428, false}, {592, 332, false},
-                                {400, 364, true}};
+const Expected stripScreen[] = {
+    {144, 236, true}, {400, 428, false}, {592, 332, false}, {400, 364, true}};
 
 // Which expected points the shot misses: a point on the map shows the grass of tile image 0
 // (green above red and blue), a point off it the background.
@@ -132,7 +135,8 @@ std::string mismatchesOf(const Shot& shot, const Expected* points, std::size_t c
         const int red = colour >> 16, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
         const bool grass = green > red && green > blue;
         if (p.onMap ? !grass : colour != background)
-            misses << "(" << p.x << ", " << p.y << ") is " << std::hex << colour << std::dec << "; ";
+            misses << "(" << p.x << ", " << p.y << ") is " << std::hex << colour << std::dec
+                   << "; ";
     }
     return misses.str();
 }
@@ -182,7 +186,8 @@ TEST_F(GameDirectoryTest, WithoutTheMapsFolderEachProgramReportsTheStartingMap) 
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
         std::optional<int> exitCode = waitForExit(run, 20s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
-        EXPECT_EQ(readFile(run.stderrPath), "Super Pyrelle Error: Error loading the starting map.\n")
+        EXPECT_EQ(readFile(run.stderrPath),
+                  "Super Pyrelle Error: Error loading the starting map.\n")
             << program;
     }
 }

@@ -14,6 +14,7 @@
 #include "sound_system.h"
 #include "texture_manager.h"
 #include "texture_set.h"
+#include "tez_exception.h"
 
 namespace {
 
@@ -115,6 +116,15 @@ std::vector<int> GameTest::hostMessageKinds() {
         kinds.push_back(message.bytes[0] == NetEvent::Timestamp ? message.bytes[5]
                                                                 : message.bytes[0]);
     return kinds;
+}
+
+std::string failureOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const TezException& failure) {
+        return failure.getMessage();
+    }
+    return "";
 }
 
 std::vector<std::uint8_t> characterSpawnBytes(std::uint8_t playerId, float x, float y,

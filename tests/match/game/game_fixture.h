@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ protected:
     // The kinds of the messages sent so far by the server object, in order.
     std::vector<int> hostMessageKinds();
 };
+
+// The message of the TezException that the work ends with, or "" when it ends well.
+std::string failureOf(const std::function<void()>& work);
 
 // The bytes of a CharacterSpawnMessage of the player at the tile's centre.
 std::vector<std::uint8_t> characterSpawnBytes(std::uint8_t playerId, float x, float y,

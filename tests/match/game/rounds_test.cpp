@@ -13,7 +13,6 @@
 #include "map.h"
 #include "match/game/game_fixture.h"
 #include "non_dedicated_server_controller.h"
-#include "tez_exception.h"
 
 namespace {
 
@@ -108,12 +107,8 @@ TEST_F(GameTest, NewConnectionsRestartTheRoundOnlyWhileAtMostTwoPlayersAreListed
 
 TEST_F(GameTest, HostThatCannotStartItsServerEndsWithItsMessage) {
     TestServer::startWorks = false;
-    try {
-        startGame(ProgramRole::Server);
-        FAIL() << "the match was built";
-    } catch (const TezException& failure) {
-        EXPECT_EQ(failure.getMessage(), "The server did not start properly");
-    }
+    EXPECT_EQ(failureOf([&] { startGame(ProgramRole::Server); }),
+              "The server did not start properly");
 }
 
 TEST_F(GameTest, JoiningMachineConnectsFromItsClientPortAndWaitsOnTheStartingMap) {
@@ -175,12 +170,10 @@ TEST_F(GameTest, JoiningMachineBeginsTheRoundWithTheLastAnnouncedFigure) {
 TEST_F(GameTest, JoiningMachineWithoutTheAnnouncedMapEndsWithItsMessage) {
     Game& match = startGame(ProgramRole::Client);
     ASSERT_FALSE(match.loadMap(0));
-    try {
-        receive({22, 42, 2});
-        FAIL() << "the round began";
-    } catch (const TezException& failure) {
-        EXPECT_EQ(failure.getMessage(), "Error loading the starting map as Client.");
-    }
+    EXPECT_EQ(failureOf([&] {
+                  receive({22, 42, 2});
+              }),
+              "Error loading the starting map as Client.");
     EXPECT_EQ(inspect().currentMap(), 42);
 }
 

@@ -2,7 +2,6 @@
 // connection limits of a joining machine.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "end_game.h"
 #include "entity.h"
 #include "match/game/game_fixture.h"
-#include "tez_exception.h"
 
 namespace {
 
@@ -46,16 +44,6 @@ public:
     // Handed to the match during this entity's next update.
     Probe* appended = nullptr;
 };
-
-// The message of the exception that the steps end with, or "" when they all ran.
-std::string failureOf(const std::function<void()>& steps) {
-    try {
-        steps();
-    } catch (const TezException& failure) {
-        return failure.getMessage();
-    }
-    return "";
-}
 
 TEST_F(GameTest, StepUpdatesAppendedEntitiesInTheSameWalkAndTestsEachPairOnceFromTheEarlier) {
     // The host alone: no figures, and no round can end.
