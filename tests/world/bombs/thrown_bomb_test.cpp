@@ -169,6 +169,28 @@ TEST_F(ThrownBombTest, HostBouncesItOffAFigureAndTheJoiningMachinesFollow) {
     joinHost(false);
 }
 
+TEST_F(ThrownBombTest, CopyBuiltLateCatchesUpWithTheHostsBomb) {
+    playOn(flat24, {23, 0}, {23, 4});
+    ThrownBomb* hosts = thrown(5.0f, 2.0f, 2, 0.5f);
+    for (int i = 0; i < 3; ++i) hosts->update(stepSeconds);
+    ThrownBomb* copy = thrown(5.0f, 2.0f, 2, 0.5f);
+    copy->catchUp(0.05f);  // three steps of 0.016 s
+    EXPECT_EQ(copy->getPosition()->x, hosts->getPosition()->x);
+    EXPECT_EQ(copy->getZ(), hosts->getZ());
+}
+
+TEST_F(ThrownBombTest, CatchingUpLeavesTheExplosionToTheMatchsStep) {
+    playOn(flat24, {23, 0}, {23, 4});
+    auto* copy = new ThrownBomb(Rect{5.0f, 2.0f, 0.5f, 0.5f}, 2, 1.0f, 0.1f, 0.5f, 1, figure(0));
+    game->addEntity(copy);
+    copy->catchUp(100.0f);
+    EXPECT_TRUE(explosions().empty());
+    EXPECT_EQ(bombsInPlay(), 1);
+    step();
+    EXPECT_EQ(bombsInPlay(), 0);
+    EXPECT_EQ(explosions().size(), 5u);
+}
+
 TEST_F(ThrownBombTest, LandedBombNoLongerBouncesOffFigures) {
     playOn(flat24, {23, 0}, {23, 4});
     ThrownBomb* bomb = thrown(5.0f, 2.0f, 2, 0.2f);
