@@ -166,24 +166,63 @@ TEST_F(MapDrawing, ATileWithoutTexturesIsDrawnPlain) {
     EXPECT_EQ(rgb(400 - 32, 300 + 16 - 16), 0xFFFFFFu) << "left face";
 }
 
-TEST_F(MapDrawing, SideBySideViewsAreFourPixelsApartWithABarBetween) {
-    auto map = mapOf({"0 0", "0 0"});
-    Recorder target({0.75f, 0.75f, 0.5f, 0.5f});
-    map->setViewTarget(&target, 0);
-    map->setViewTarget(&target, 1);
-    D3DVIEWPORT8 before{};
-    device()->GetViewport(&before);
-    map->drawSplitScreen(800, 600, 1);
-    EXPECT_EQ(rgb(397, 50), 0x400000u);
-    for (int x = 398; x <= 401; ++x) EXPECT_EQ(rgb(x, 590), 0xE1E10Fu) << x;
-    EXPECT_EQ(rgb(402, 50), 0x400000u);
-    // Each view shows the map around its own centre: (199, 300) and (601, 300).
-    EXPECT_EQ(rgb(199, 300), tileColours[0]);
-    EXPECT_EQ(rgb(601, 300), tileColours[0]);
-    D3DVIEWPORT8 after{};
-    device()->GetViewport(&after);
-    EXPECT_EQ(std::tie(after.X, after.Y, after.Width, after.Height),
-              std::tie(before.X, before.Y, before.Width, before.Height));
+struct Spot {
+    int x, y;
+};
+
+struct SplitCase {
+    int mode;
+    std::vector<Spot> viewCentres;  // of views 0, 1, ...
+    std::vector<Spot> bars;
+    std::vector<Spot> background;  // just beside the bars
+};
+
+const SplitCase splitCases[] = {
+    {0, {{400, 300}}, {}, {{400, 590}}},
+    {7, {{400, 300}}, {}, {{400, 590}}},
+    {1,
+     {{199, 300}, {601, 300}},
+     {{398, 590}, {399, 590}, {400, 590}, {401, 590}},
+     {{397, 50}, {402, 50}}},
+    {2,
+     {{400, 149}, {400, 451}},
+     {{10, 298}, {10, 299}, {10, 300}, {10, 301}},
+     {{10, 297}, {10, 302}}},
+    {3,
+     {{199, 149}, {601, 149}, {199, 451}, {601, 451}},
+     {{398, 590}, {401, 590}, {10, 298}, {10, 301}},
+     {{397, 50}, {402, 50}, {10, 297}, {10, 302}}},
+};
+
+// Each view follows its own target, the centre of a tile with a top image of its own; the views
+// lie 4 px apart with a bar between them.
+TEST_F(MapDrawing, SplitScreenViewsFollowTheirTargetsWithBarsBetween) {
+    auto map = loadText("2 2\n0 0 1 - 0 0 1 1\n0 2 1 - 0 0 3 1\n");
+    Recorder targets[4] = {
+        Recorder({0.25f, 0.25f, 0.5f, 0.5f}), Recorder({1.25f, 0.25f, 0.5f, 0.5f}),
+        Recorder({0.25f, 1.25f, 0.5f, 0.5f}), Recorder({1.25f, 1.25f, 0.5f, 0.5f})};
+    for (int view = 0; view < 4; ++view) map->setViewTarget(&targets[view], view);
+    for (const SplitCase& c : splitCases) {
+        D3DVIEWPORT8 before{};
+        device()->GetViewport(&before);
+        device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        map->drawSplitScreen(800, 600, c.mode);
+        for (std::size_t view = 0; view < c.viewCentres.size(); ++view) {
+            const Spot& s = c.viewCentres[view];
+            EXPECT_EQ(rgb(s.x, s.y), tileColours[view]) << "mode " << c.mode << ", view " << view;
+        }
+        for (const Spot& s : c.bars)
+            EXPECT_EQ(rgb(s.x, s.y), 0xE1E10Fu)
+                << "mode " << c.mode << " at " << s.x << ", " << s.y;
+        for (const Spot& s : c.background)
+            EXPECT_EQ(rgb(s.x, s.y), 0x400000u)
+                << "mode " << c.mode << " at " << s.x << ", " << s.y;
+        D3DVIEWPORT8 after{};
+        device()->GetViewport(&after);
+        EXPECT_EQ(std::tie(after.X, after.Y, after.Width, after.Height),
+                  std::tie(before.X, before.Y, before.Width, before.Height))
+            << "mode " << c.mode;
+    }
 }
 
 TEST_F(MapDrawing, OneViewWithoutATargetDrawsNothing) {
