@@ -1,0 +1,90 @@
+// pyrelle-local under a real X display: holding the right arrow key walks the first figure, which
+// the view follows, so the map slides under it while the key is held and rests otherwise.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "program_process.h"
+#include "screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A flat 12 by 12 meadow with two spawn points, nothing on it that moves by itself.
+std::string meadow() {
+    std::ostringstream map;
+    map << "12 12\n";
+    for (int row = 0; row < 12; ++row) {
+        for (int col = 0; col < 12; ++col) {
+            const bool spawn = row == 5 && (col == 2 || col == 7);
+            map << "0 0 0 " << (spawn ? "S" : "-") << " 0 ";
+        }
+        map << "\n";
+    }
+    return map.str();
+}
+
+// The lower part of the screen, below the figures and the status panels.
+std::vector<std::uint32_t> lowerScreen(const Shot& shot) {
+    if (shot.width != 800 || shot.height != 600) return {};
+    return {shot.pixels.begin() + 400 * 800, shot.pixels.end()};
+}
+
+std::vector<std::uint32_t> settledLowerScreen(const std::string& window) {
+    std::this_thread::sleep_for(300ms);
+    return lowerScreen(shoot(window));
+}
+
+TEST(LocalProgram, AHeldArrowKeyWalksTheFirstFigure) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    const fs::path directory =
+        fs::temp_directory_path() / ("pyrelle_local_walk_" + std::to_string(getpid()));
+    fs::create_directories(directory / "maps");
+    for (const char* data : {"grfx", "sfx"}) {
+        fs::create_directory_symlink(fs::path(PYRELLE_PROGRAM_DIR) / data, directory / data);
+    }
+    fs::copy_file(fs::path(PYRELLE_PROGRAM_DIR) / "pyrelle.cfg", directory / "pyrelle.cfg");
+    std::ofstream(directory / "maps" / "map0.map") << meadow();
+
+    ProgramRun run = startProgram(std::string(PYRELLE_PROGRAM_DIR) + "/pyrelle-local",
+                                  directory.string(),
+                                  {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+    std::optional<std::string> window = windowOf(run.pid, 20s);
+    ASSERT_TRUE(window.has_value()) << readFile(run.stderrPath);
+    std::this_thread::sleep_for(1s);
+
+    const auto standing = settledLowerScreen(*window);
+    ASSERT_FALSE(standing.empty());
+    EXPECT_EQ(settledLowerScreen(*window), standing) << "the view moved with no key held";
+
+    commandOutput("xdotool windowfocus --sync " + *window +
+                  " keydown Right sleep 0.6 keyup Right 2>/dev/null");
+    const auto walked = settledLowerScreen(*window);
+    EXPECT_NE(walked, standing) << "the view did not follow a walk";
+    EXPECT_EQ(settledLowerScreen(*window), walked) << "the figure walked on after the release";
+
+    commandOutput("xdotool windowfocus --sync " + *window +
+                  " keydown Escape sleep 0.2 keyup Escape 2>/dev/null");
+    std::optional<int> exitCode = waitForExit(run, 20s);
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_EQ(readFile(run.stderrPath), "");
+
+    // Two figures: two trace lines per step, until the end destroys the first figure.
+    std::istringstream trace(readFile((directory / "OUTCHAR.txt").string()));
+    int lines = 0;
+    for (std::string line; std::getline(trace, line);) ++lines;
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(lines % 2, 0);
+    fs::remove_all(directory);
+}
+
+}  // namespace
