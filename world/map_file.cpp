@@ -123,7 +123,8 @@ bool Map::load(const char* fileName) {
         return false;
     }
     std::string line;
-    if (readLine(file.get(), line) == LineRead::End) {
+    LineRead read = readLine(file.get(), line);
+    if (read == LineRead::End) {
         return false;
     }
     long long newCols = 0;
@@ -140,7 +141,6 @@ bool Map::load(const char* fileName) {
 
     int row = 0;
     int col = 0;
-    LineRead read = LineRead::Line;
     while (row < rows && read == LineRead::Line) {
         read = readLine(file.get(), line);
         if (read == LineRead::End) {

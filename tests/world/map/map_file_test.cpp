@@ -125,6 +125,8 @@ TEST(MapFile, AnOverLongLineIsCutAndEndsTheReading) {
     EXPECT_FALSE(loaded) << "the second record lies beyond the cut";
     loadText("2 1\n0 0 1 - 0" + std::string(300, ' ') + "\n1 0 1\n", &loaded);
     EXPECT_FALSE(loaded) << "no line after an over-long one is read";
+    loadText("2 1" + std::string(300, ' ') + "\n0 0 1\n1 0 1\n", &loaded);
+    EXPECT_FALSE(loaded) << "not even after an over-long size line";
 }
 
 // Hand-made broken files, each refused.
