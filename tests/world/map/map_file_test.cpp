@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,8 +23,7 @@ void PrintTo(const Spawn& s, std::ostream* out) {
     *out << "(" << s.x << ", " << s.y << ")";
 }
 
-// The spawn points of a map, in file order: taking all and sorting would lose the order, so they
-// are taken one at a time and ordered by their tile.
+// The first count spawn points dealt, ordered by their tile, since they are dealt at random.
 std::vector<Spawn> spawnsOf(Map& map, int count) {
     std::vector<Spawn> spawns;
     for (int i = 0; i < count; ++i) {
