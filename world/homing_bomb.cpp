@@ -37,7 +37,11 @@ void HomingBomb::draw(const float point[2]) {
 }
 
 void HomingBomb::setRect(float x, float y, float w, float h) {
-    rect = Rect{x, y, w, h};
+    // The position comes from the host's messages: one off the map (or no number) is refused,
+    // as a bomb off the map has no tile to walk from or to explode on.
+    const Rect placed{x, y, w, h};
+    if (game->getMap()->isRectOutside(placed)) return;
+    rect = placed;
 }
 
 bool HomingBomb::update(float dt) {

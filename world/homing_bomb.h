@@ -18,7 +18,7 @@ public:
     // The feet, and the body over them.
     void draw(const float point[2]) override;
     bool update(float dt) override;
-    // Puts the bomb where the host says it is.
+    // Puts the bomb where the host says it is; a rectangle off the map is refused.
     virtual void setRect(float x, float y, float w, float h);
 
 private:

@@ -3,6 +3,7 @@
 // on the host, and a joining machine's copy without extent.
 #include "homing_bomb.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,22 @@ TEST_F(HomingBombTest, JoiningMachinesCopyWalksPastItsFuseToTheEndOfItsRoute) {
     EXPECT_GT(track.size(), 100u);
     for (const Rect& rect : track) EXPECT_EQ(rect.y, 1.5f);
     EXPECT_EQ(explosions().front(), (ExplosionAt{6, 1, 0}));
+}
+
+TEST_F(HomingBombTest, RefusesAPositionOffTheMap) {
+    playOn(flat8, {0, 0}, {6, 1});
+    HomingBomb* bomb = fired(1, 1);
+    bomb->setRect(3.5f, 2.5f, 0.0f, 0.0f);
+    const Rect placed = *bomb->getPosition();
+    EXPECT_EQ(placed.x, 3.5f);
+    EXPECT_EQ(placed.y, 2.5f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float offMap[][2] = {{-0.5f, 1.5f}, {8.0f, 1.5f}, {3.5f, 3.0f}, {nan, 1.5f}, {1.5f, nan}};
+    for (const auto& point : offMap) {
+        bomb->setRect(point[0], point[1], 0.0f, 0.0f);
+        EXPECT_EQ(bomb->getPosition()->x, placed.x);
+        EXPECT_EQ(bomb->getPosition()->y, placed.y);
+    }
 }
 
 }  // namespace
