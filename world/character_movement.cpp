@@ -9,11 +9,20 @@ namespace {
 // The rectangle moved by a distance in a direction; another direction moves nothing.
 Rect movedBy(Rect rect, int direction, float distance) {
     switch (direction) {
-        case UpLeft: rect.x -= distance; break;
-        case UpRight: rect.y -= distance; break;
-        case DownRight: rect.x += distance; break;
-        case DownLeft: rect.y += distance; break;
-        default: break;
+        case UpLeft:
+            rect.x -= distance;
+            break;
+        case UpRight:
+            rect.y -= distance;
+            break;
+        case DownRight:
+            rect.x += distance;
+            break;
+        case DownLeft:
+            rect.y += distance;
+            break;
+        default:
+            break;
     }
     return rect;
 }

@@ -5,16 +5,16 @@
 #include <cstdint>
 
 struct CharacterStats {
-    float speed;            // tiles per second when walking
-    std::int32_t hp;        // hit points; 0 or less means death
-    std::int32_t maxBombs;  // thrown bombs that may be in play at once
-    float blastSize;        // tiles an explosion of its bombs spreads
-    float detonationDelay;  // seconds of a bomb's fuse
-    float maxPower;         // upper limit of the throw power
-    float powerRate;        // throw power gained per second of charging
-    std::int32_t numHoming; // homing bombs left
-    float homingSpeed;      // tiles per second of its homing bombs
-    std::int32_t bombSize;  // size class 1 to 4 of its thrown bombs
+    float speed;             // tiles per second when walking
+    std::int32_t hp;         // hit points; 0 or less means death
+    std::int32_t maxBombs;   // thrown bombs that may be in play at once
+    float blastSize;         // tiles an explosion of its bombs spreads
+    float detonationDelay;   // seconds of a bomb's fuse
+    float maxPower;          // upper limit of the throw power
+    float powerRate;         // throw power gained per second of charging
+    std::int32_t numHoming;  // homing bombs left
+    float homingSpeed;       // tiles per second of its homing bombs
+    std::int32_t bombSize;   // size class 1 to 4 of its thrown bombs
 };
 
 // The caps that a change may not push a value over. The other fields have none, and no field has

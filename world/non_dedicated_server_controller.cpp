@@ -86,9 +86,9 @@ void NonDedicatedServerController::fireHomingBomb() {
     if (stats.numHoming == 0 || character->getHomingTarget() == nullptr) {
         return;
     }
-    auto* bomb = new HomingBomb(start, character->getDirection(), message.blastSize,
-                                stats.detonationDelay, stats.homingSpeed,
-                                character->getHomingTarget());
+    auto* bomb =
+        new HomingBomb(start, character->getDirection(), message.blastSize, stats.detonationDelay,
+                       stats.homingSpeed, character->getHomingTarget());
     message.networkId = bomb->getId();
     game->sendNewHomingBomb(message);
     game->registerNetworkObject(bomb, message.networkId);

@@ -296,8 +296,9 @@ TEST_F(CharacterLifeTest, TheBodyIsTintedFromTheColourTableAndGreenBeyondIt) {
         int index;
         bool red, green, blue;
     };
-    const Case cases[] = {{0, false, false, true}, {1, true, false, false}, {2, true, true, false},
-                          {10, false, true, true}, {15, false, true, false}, {-1, false, true, false}};
+    const Case cases[] = {{0, false, false, true},  {1, true, false, false},
+                          {2, true, true, false},   {10, false, true, true},
+                          {15, false, true, false}, {-1, false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         drawAs(c.index);

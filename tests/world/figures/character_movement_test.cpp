@@ -101,7 +101,7 @@ TEST_F(CharacterMovementTest, APositionOffTheMapOrNoNumberIsRefused) {
     Character* figure = placed(0, 3.0f, 1.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const float refused[][2] = {{-0.1f, 1.0f}, {5.5f, 1.0f}, {3.0f, 2.5f}, {nan, 1.0f},
+    const float refused[][2] = {{-0.1f, 1.0f}, {5.5f, 1.0f}, {3.0f, 2.5f},  {nan, 1.0f},
                                 {3.0f, inf},   {-inf, 0.0f}, {1e30f, 1e30f}};
     for (const auto& p : refused) {
         figure->setPosition(p[0], p[1]);

@@ -60,7 +60,10 @@ TEST_F(ControllersTest, TheFirstArrowKeyInPriorityDecidesTheWalk) {
         float dx, dy;
     };
     const Case cases[] = {
-        {{SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN}, UpRight, 0, -1},
+        {{SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN},
+         UpRight,
+         0,
+         -1},
         {{SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN}, DownRight, 1, 0},
         {{SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN}, UpLeft, -1, 0},
         {{SDL_SCANCODE_DOWN}, DownLeft, 0, 1},

@@ -39,7 +39,8 @@ const std::string& workFolder() {
 }
 
 void writeSettings(const std::string& lines) {
-    std::ofstream(workFolder() + "/pyrelle.cfg") << "[Network]\nclientNum=1\n[Character]\n" << lines;
+    std::ofstream(workFolder() + "/pyrelle.cfg") << "[Network]\nclientNum=1\n[Character]\n"
+                                                 << lines;
     delete config;
     config = new ConfigFile(workFolder() + "/pyrelle.cfg");
     Character::loadStaticConfig(*config);

@@ -1,7 +1,6 @@
 // pyrelle-local under a real X display: holding the right arrow key walks the first figure, which
 // the view follows, so the map slides under it while the key is held and rests otherwise.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,9 +53,9 @@ TEST(LocalProgram, AHeldArrowKeyWalksTheFirstFigure) {
     fs::copy_file(fs::path(PYRELLE_PROGRAM_DIR) / "pyrelle.cfg", directory / "pyrelle.cfg");
     std::ofstream(directory / "maps" / "map0.map") << meadow();
 
-    ProgramRun run = startProgram(std::string(PYRELLE_PROGRAM_DIR) + "/pyrelle-local",
-                                  directory.string(),
-                                  {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+    ProgramRun run =
+        startProgram(std::string(PYRELLE_PROGRAM_DIR) + "/pyrelle-local", directory.string(),
+                     {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
     std::optional<std::string> window = windowOf(run.pid, 20s);
     ASSERT_TRUE(window.has_value()) << readFile(run.stderrPath);
     std::this_thread::sleep_for(1s);
