@@ -1,6 +1,67 @@
-// The host's broadcast of the player states and homing-bomb positions, and its settling of the
-// map votes.
+// The host's broadcast: the state of every listed player's figure on one period and the position
+// of every homing bomb on another, which keep the joining machines' dead reckoning in line; and
+// the settling of the players' map votes.
+#include "character.h"
 #include "game.h"
+#include "game_messages.h"
+#include "homing_bomb.h"
+#include "movement_state_controller.h"
 
-// The broadcast comes with network play; until then the host sends nothing between rounds.
-void Game::sendServerUpdates(float) {}
+namespace {
+
+// The states go out in the first pass at or after this time, the homing positions in the first
+// pass after that one; the rest of the time is dropped.
+constexpr float statePeriodSeconds = 0.16f;
+constexpr float homingPeriodSeconds = 0.5f;
+
+}  // namespace
+
+void Game::sendServerUpdates(float frameSeconds) {
+    stateSendTimer += frameSeconds;
+    homingSendTimer += frameSeconds;
+
+    if (stateSendTimer >= statePeriodSeconds) {
+        for (std::uint32_t id : playerIds) {
+            const auto key = static_cast<std::int32_t>(id);
+            Character* figure = getCharacter(key);
+            auto* controller = dynamic_cast<MovementStateController*>(controllersById[key]);
+            if (!figure || !controller) continue;
+            PlayerStateMessage message;
+            message.playerId = static_cast<std::uint8_t>(id);
+            message.x = figure->getPosition()->x;
+            message.y = figure->getPosition()->y;
+            message.direction = controller->getDirection();
+            message.moving = controller->isMoving();
+            // Every joining machine but the described player's own.
+            sendPlayerState(message, id);
+        }
+        stateSendTimer = 0.0f;
+    }
+
+    if (homingSendTimer > homingPeriodSeconds) {
+        for (const auto& [networkId, bomb] : networkObjects) {
+            auto* homing = dynamic_cast<HomingBomb*>(bomb);
+            if (!homing) continue;
+            HomingPositionMessage message;
+            message.networkId = homing->getId();
+            message.x = homing->getPosition()->x;
+            message.y = homing->getPosition()->y;
+            sendHomingPosition(message);
+        }
+        homingSendTimer = 0.0f;
+    }
+
+    // Every listed player agrees on a map other than the current one (a player without a vote
+    // counts as voting for map 0). The host's own vote is set only by map loads, so on the host
+    // the joining machines alone never switch the map.
+    if (playerIds.size() < 2) return;
+    auto voteOf = [&](std::size_t position) {
+        return votes[static_cast<std::int32_t>(playerIds[position])];
+    };
+    bool agreed = voteOf(0) != currentMap;
+    for (std::size_t i = 0; agreed && i + 1 < playerIds.size(); ++i)
+        agreed = voteOf(i) == voteOf(i + 1);
+    if (!agreed) return;
+    reloadRequested = true;
+    currentMap = voteOf(0);
+}

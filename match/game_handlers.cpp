@@ -1,19 +1,262 @@
-// The handlers of the game messages that play itself exchanges: movement reports and states,
-// bomb requests and announcements, power-ups, viruses and hits. They come with network play; until
-// then each message is taken and changes nothing.
-#include "game.h"
+// The handlers of the game messages that play itself exchanges. The host takes the joining
+// machines' movement reports, bomb requests and map votes; a joining machine applies the host's
+// announcements (states, new bombs, bounces, explosions, power-ups, infections, hits) to its copy
+// of the world, advancing what a timestamped message brings by the message's delay.
+//
+// Each kind is handled only on the machine that it is meant for, and only about what that machine
+// holds: a message naming a player without a figure, a bomb that is not held here (or not of the
+// kind) or a value that no peer of the game sends (a direction outside the four, a position off
+// the map, a number that is none) is dropped and changes nothing. A joining machine's requests
+// always act on the sender's own figure, which the library names, never on one the message names.
+#include <cmath>
+#include <optional>
 
-void Game::onPlayerLeft(const ReceivedPacket*) {}
-void Game::onMapVote(const ReceivedPacket*) {}
-void Game::onClientState(const ReceivedPacket*) {}
-void Game::onPlayerState(const ReceivedPacket*) {}
-void Game::onThrowRequest(const ReceivedPacket*) {}
-void Game::onNewThrownBomb(const ReceivedPacket*) {}
-void Game::onThrownBombBounce(const ReceivedPacket*) {}
-void Game::onHomingBombExploded(const ReceivedPacket*) {}
-void Game::onHomingRequest(const ReceivedPacket*) {}
-void Game::onNewHomingBomb(const ReceivedPacket*) {}
-void Game::onHomingPosition(const ReceivedPacket*) {}
+#include "character.h"
+#include "character_stats.h"
+#include "direction.h"
+#include "game.h"
+#include "game_message_sending.h"
+#include "homing_bomb.h"
+#include "map.h"
+#include "movement_state_controller.h"
+#include "thrown_bomb.h"
+#include "trace_streams.h"
+
+namespace {
+
+// The delay of a timestamped message in seconds: clock ticks since its send time, modulo 2^32,
+// counted as milliseconds as the fixed step counts them.
+float delayOf(std::uint32_t sendTime) {
+    const std::uint32_t ticks = timer.getTime() - sendTime;
+    return static_cast<float>(ticks) * 0.001f;
+}
+
+// The packet read as its message, when the message is meant for this machine.
+template <class Message>
+std::optional<Message> readIf(bool meantForThisMachine, const ReceivedPacket* packet) {
+    if (!meantForThisMachine) return std::nullopt;
+    return readPacket<Message>(packet);
+}
+
+bool isDirection(std::uint8_t direction) {
+    return direction <= DownLeft;
+}
+
+bool isNumber(float value) {
+    return std::isfinite(value);
+}
+
+// The figure's rectangle moved, keeping its size, so that its centre lies in the middle of the
+// tile on which its corner stands.
+Rect centredOnCornerTile(const Rect& figure) {
+    Rect start = figure;
+    start.setCenter({std::floor(figure.x) + 0.5f, std::floor(figure.y) + 0.5f});
+    return start;
+}
+
+}  // namespace
+
+// ---- Messages to the host ----
+
+void Game::onMapVote(const ReceivedPacket* packet) {
+    const auto message = readIf<MapVoteMessage>(isServerNotClient, packet);
+    if (!message) return;
+    votes[packet->sender] = message->mapNumber;
+}
+
+void Game::onClientState(const ReceivedPacket* packet) {
+    // The host's own figure is driven by its keyboard alone.
+    const auto message = readIf<ClientStateMessage>(isServerNotClient, packet);
+    if (!message || packet->sender == hostPlayerId() || !isDirection(message->direction)) return;
+    Character* figure = getCharacter(packet->sender);
+    auto* controller = dynamic_cast<MovementStateController*>(controllersById[packet->sender]);
+    if (!figure || !controller) return;
+
+    const float d = delayOf(message->sendTime);
+    figure->setPosition(message->x, message->y);
+    // The figure has walked or stood by the previous report's state since the report was sent:
+    // that time is taken back and replayed in the reported state.
+    if (controller->isMoving())
+        figure->rewindMove(d);
+    else
+        figure->rewindTime(d);
+    controller->setState(message->direction, message->moving);
+    if (message->moving != 0)
+        figure->move(message->direction, d, true);
+    else
+        figure->stand(d, true);
+}
+
+void Game::onThrowRequest(const ReceivedPacket* packet) {
+    const auto request = readIf<ThrowRequestMessage>(isServerNotClient, packet);
+    if (!request) return;
+    Character* thrower = getCharacter(packet->sender);
+    if (!thrower || !thrower->canThrowBomb()) return;
+
+    CharacterStats stats;
+    thrower->getStats(stats);
+    const Rect& rect = *thrower->getPosition();
+    NewThrownBombMessage message;
+    message.ownerId = static_cast<std::uint8_t>(packet->sender);
+    message.power = request->power;
+    message.x = rect.x;
+    message.y = rect.y;
+    message.direction = static_cast<std::uint8_t>(thrower->getDirection());
+    message.bombSize = static_cast<std::uint8_t>(stats.bombSize);
+    message.blastSize = truncatedByte(stats.blastSize);
+    // Written so that a power that is no number is refused as well.
+    if (!(request->power <= stats.maxPower)) return;
+
+    auto* bomb = new ThrownBomb(rect, thrower->getDirection(), message.blastSize,
+                                stats.detonationDelay, request->power, message.bombSize, thrower);
+    message.networkId = bomb->getId();
+    sendNewThrownBomb(message);
+    registerNetworkObject(bomb, message.networkId);
+    addEntity(bomb);
+    thrower->addActiveBomb();
+}
+
+void Game::onHomingRequest(const ReceivedPacket* packet) {
+    const auto request = readIf<HomingRequestMessage>(isServerNotClient, packet);
+    if (!request) return;
+    Character* owner = getCharacter(packet->sender);
+    Character* target = getCharacter(request->targetId);
+    if (!owner || !target) return;
+
+    CharacterStats stats;
+    owner->getStats(stats);
+    const Rect start = centredOnCornerTile(*owner->getPosition());
+    NewHomingBombMessage message;
+    message.x = start.x;
+    message.y = start.y;
+    message.direction = static_cast<std::uint8_t>(owner->getDirection());
+    message.blastSize = truncatedByte(stats.blastSize);
+    message.fuse = stats.detonationDelay;
+    message.speed = stats.homingSpeed;
+    message.targetId = request->targetId;
+    message.ownerId = static_cast<std::uint8_t>(packet->sender);
+    if (stats.numHoming == 0) return;
+
+    message.sendTime = timer.getTime();
+    auto* bomb = new HomingBomb(start, owner->getDirection(), message.blastSize,
+                                stats.detonationDelay, stats.homingSpeed, target);
+    message.networkId = bomb->getId();
+    sendNewHomingBomb(message);
+    registerNetworkObject(bomb, message.networkId);
+    addEntity(bomb);
+    owner->consumeHomingBomb();
+}
+
+// ---- Messages to the joining machines ----
+
+void Game::onPlayerLeft(const ReceivedPacket* packet) {
+    const auto message = readIf<PlayerLeftMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    removePlayerId(message->playerId);
+    if (Character* figure = getCharacter(message->playerId)) figure->kill();
+}
+
+void Game::onPlayerState(const ReceivedPacket* packet) {
+    const auto message = readIf<PlayerStateMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    Character* figure = getCharacter(message->playerId);
+    if (!figure) return;
+    // This machine's own figure takes only the position.
+    if (message->playerId == clientInterface->getOwnPlayerIndex()) {
+        figure->setPosition(message->x, message->y);
+        return;
+    }
+    if (!isDirection(message->direction)) return;
+
+    const float d = delayOf(message->sendTime);
+    figure->setPosition(message->x, message->y);
+    figure->setDirection(message->direction);
+    if (auto* controller =
+            dynamic_cast<MovementStateController*>(controllersById[message->playerId]))
+        controller->setState(message->direction, message->moving);
+    // The state was the host's d seconds ago: the figure walks on by that time.
+    figure->rewindTime(d);
+    if (message->moving != 0) figure->move(message->direction, d, true);
+    clientLog << d << "\n";
+}
+
+void Game::onNewThrownBomb(const ReceivedPacket* packet) {
+    const auto message = readIf<NewThrownBombMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    Character* owner = getCharacter(message->ownerId);
+    if (!owner) return;
+    const Rect& ownerRect = *owner->getPosition();
+    const Rect rect{message->x, message->y, ownerRect.w, ownerRect.h};
+    if (!isDirection(message->direction) || map->isRectOutside(rect) || !isNumber(message->power))
+        return;
+
+    CharacterStats stats;
+    owner->getStats(stats);
+    auto* bomb = new ThrownBomb(rect, message->direction, message->blastSize, stats.detonationDelay,
+                                message->power, message->bombSize, owner);
+    bomb->setId(message->networkId);
+    registerNetworkObject(bomb, message->networkId);
+    addEntity(bomb);
+    owner->addActiveBomb();
+    bomb->catchUp(delayOf(message->sendTime));
+}
+
+void Game::onThrownBombBounce(const ReceivedPacket* packet) {
+    const auto message = readIf<ThrownBombBounceMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    auto* bomb = dynamic_cast<ThrownBomb*>(networkObjects[message->networkId]);
+    if (!bomb) return;
+    const float start[2] = {message->startX, message->startY};
+    if (map->isPointOutside(start) || !isNumber(message->startZ) || !isNumber(message->age)) return;
+    bomb->confirmBounce(message->age, message->startX, message->startY, message->startZ);
+}
+
+void Game::onHomingBombExploded(const ReceivedPacket* packet) {
+    const auto message = readIf<HomingBombExplodedMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    auto* bomb = dynamic_cast<HomingBomb*>(networkObjects[message->networkId]);
+    if (!bomb) return;
+    bomb->setRect(message->tileColumn, message->tileRow, 0.0f, 0.0f);
+    bomb->explode();
+}
+
+void Game::onNewHomingBomb(const ReceivedPacket* packet) {
+    const auto message = readIf<NewHomingBombMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    Character* target = getCharacter(message->targetId);
+    Character* owner = getCharacter(message->ownerId);
+    if (!target || !owner) return;
+    const Rect rect{message->x, message->y, 0.0f, 0.0f};
+    // Its walk and its feet's animation are timed by the speed: one that is no positive number
+    // would walk it nowhere sensible.
+    if (!isDirection(message->direction) || map->isRectOutside(rect) || !isNumber(message->fuse) ||
+        !(message->speed > 0.0f) || !isNumber(message->speed))
+        return;
+
+    auto* bomb = new HomingBomb(rect, message->direction, message->blastSize, message->fuse,
+                                message->speed, target);
+    bomb->setId(message->networkId);
+    registerNetworkObject(bomb, message->networkId);
+    addEntity(bomb);
+    bomb->update(delayOf(message->sendTime));
+    owner->consumeHomingBomb();
+}
+
+void Game::onHomingPosition(const ReceivedPacket* packet) {
+    const auto message = readIf<HomingPositionMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    auto* bomb = dynamic_cast<HomingBomb*>(networkObjects[message->networkId]);
+    if (!bomb) return;
+    bomb->setRect(message->x, message->y, 0.0f, 0.0f);
+    bomb->update(delayOf(message->sendTime));
+}
+
 void Game::onPowerupTaken(const ReceivedPacket*) {}
+
 void Game::onInfection(const ReceivedPacket*) {}
-void Game::onCharacterHit(const ReceivedPacket*) {}
+
+void Game::onCharacterHit(const ReceivedPacket* packet) {
+    const auto message = readIf<CharacterHitMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    if (Character* figure = getCharacter(message->playerId)) figure->takeHit();
+}

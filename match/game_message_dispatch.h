@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "game_messages.h"
 #include "zekorum.h"
 
 class GameMessageHandler {
@@ -35,3 +37,9 @@ protected:
 // go nowhere.
 void dispatchGameMessage(GameMessageHandler& handler, const ReceivedPacket* packet,
                          std::uint8_t id);
+
+// The packet's bytes read as a message of the kind; nothing when they are shorter than its length.
+template <class Message>
+std::optional<Message> readPacket(const ReceivedPacket* packet) {
+    return readMessage<Message>({packet->bytes, packet->length});
+}

@@ -2,7 +2,6 @@
 // announcements, a new player on the host, and the end of a round.
 #include <cstdio>
 #include <memory>
-#include <span>
 
 #include "character.h"
 #include "client_keyboard_controller.h"
@@ -29,10 +28,6 @@ std::unique_ptr<Map> readMap(int mapNumber) {
     auto map = std::make_unique<Map>();
     if (!map->load(fileName)) return nullptr;
     return map;
-}
-
-std::span<const std::uint8_t> bytesOf(const ReceivedPacket* packet) {
-    return {packet->bytes, packet->length};
 }
 
 }  // namespace
@@ -94,7 +89,7 @@ bool Game::loadMap(int mapNumber) {
 void Game::onRoundStart(const ReceivedPacket* packet) {
     // Only the host starts rounds: the same message from a joining machine is refused there.
     if (!isJoiningProgram()) return;
-    const auto message = readMessage<RoundStartMessage>(bytesOf(packet));
+    const auto message = readPacket<RoundStartMessage>(packet);
     if (!message) return;
     currentMap = message->mapNumber;
     std::unique_ptr<Map> loaded = readMap(currentMap);
@@ -109,7 +104,7 @@ void Game::onRoundStart(const ReceivedPacket* packet) {
 
 void Game::onCharacterSpawn(const ReceivedPacket* packet) {
     if (!isJoiningProgram()) return;
-    const auto message = readMessage<CharacterSpawnMessage>(bytesOf(packet));
+    const auto message = readPacket<CharacterSpawnMessage>(packet);
     if (!message) return;
     const std::uint32_t id = message->playerId;
     playerIds.push_back(id);

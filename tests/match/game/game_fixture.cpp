@@ -129,7 +129,6 @@ std::string failureOf(const std::function<void()>& work) {
 
 std::vector<std::uint8_t> characterSpawnBytes(std::uint8_t playerId, float x, float y,
                                               std::uint8_t wins) {
-    const auto bytes = writeMessage(CharacterSpawnMessage{
+    return messageBytes(CharacterSpawnMessage{
         .playerId = playerId, .x = x, .y = y, .w = 0.35f, .h = 0.35f, .wins = wins});
-    return {bytes.begin(), bytes.end()};
 }

@@ -10,6 +10,7 @@
 
 #include "framework/graphics/main_window_fixture.h"
 #include "game.h"
+#include "game_messages.h"
 #include "match/game/fake_library.h"
 #include "match/game/game_inspector.h"
 
@@ -44,3 +45,10 @@ std::string failureOf(const std::function<void()>& work);
 // The bytes of a CharacterSpawnMessage of the player at the tile's centre.
 std::vector<std::uint8_t> characterSpawnBytes(std::uint8_t playerId, float x, float y,
                                               std::uint8_t wins);
+
+// The bytes of a message as the sender writes them.
+template <class Message>
+std::vector<std::uint8_t> messageBytes(const Message& message) {
+    const auto bytes = writeMessage(message);
+    return {bytes.begin(), bytes.end()};
+}

@@ -23,4 +23,8 @@ struct GameInspector {
     auto& ownController() { return game.ownController; }
     auto& expectedPlayers() { return game.expectedPlayers; }
     auto& receivedPlayers() { return game.receivedPlayers; }
+    auto& networkObjects() { return game.networkObjects; }
+    auto& powerups() { return game.powerups; }
+    auto& stateSendTimer() { return game.stateSendTimer; }
+    auto& homingSendTimer() { return game.homingSendTimer; }
 };

@@ -1,0 +1,212 @@
+// The host's side of play: a joining machine's movement reports, bomb requests and map votes, and
+// what the host refuses from a joining machine (values no peer sends, other players' figures, the
+// host's own messages, and bytes that are no message at all).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "character.h"
+#include "homing_bomb.h"
+#include "map.h"
+#include "match/game/game_fixture.h"
+#include "movement_state_controller.h"
+#include "thrown_bomb.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t hostId = 15;
+constexpr std::uint16_t guest = 0;
+
+CharacterStats statsOf(Character* figure) {
+    CharacterStats stats;
+    return figure->getStats(stats);
+}
+
+bool isLibraryEvent(std::uint8_t id) {
+    for (std::uint8_t event : {3, 4, 5, 8, 9, 10, 12, 16})
+        if (id == event) return true;
+    return false;
+}
+
+class HostTest : public GameTest {
+protected:
+    // The host with one joining player, both with figures, on map 0 (whose first row is flat).
+    void SetUp() override {
+        GameTest::SetUp();
+        ASSERT_FALSE(startGame(ProgramRole::Server).loadMap(0));
+        receive({NetEvent::NewConnection}, guest);
+        guestFigure = game->getCharacter(guest);
+        ASSERT_NE(guestFigure, nullptr);
+        guestFigure->setPosition(2.0f, 0.2f);
+        testServer().sent.clear();
+    }
+
+    MovementStateController* guestController() {
+        return dynamic_cast<MovementStateController*>(inspect().controllersById()[guest]);
+    }
+
+    // A movement report of the guest, sent the given ticks ago.
+    Bytes clientState(std::uint8_t direction, std::uint8_t moving, float x, float y,
+                      std::uint32_t ticksAgo = 0) {
+        return messageBytes(ClientStateMessage{.sendTime = timer.getTime() - ticksAgo,
+                                               .direction = direction,
+                                               .moving = moving,
+                                               .x = x,
+                                               .y = y});
+    }
+
+    Character* guestFigure = nullptr;
+};
+
+TEST_F(HostTest, MovementReportPlacesTheFigureAndReplaysTheDelayInTheReportedState) {
+    const float speed = statsOf(guestFigure).speed;
+    receive(clientState(DownRight, 1, 3.0f, 0.2f, 100), guest);
+    // Walked on from the reported position by the 0.1 s that the report took.
+    EXPECT_NEAR(guestFigure->getPosition()->x, 3.0f + 0.1f * speed, 0.01f);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->y, 0.2f);
+    EXPECT_EQ(guestController()->getDirection(), DownRight);
+    EXPECT_EQ(guestController()->isMoving(), 1);
+
+    // It walked the delay of the stop report too far: that walk is taken back.
+    receive(clientState(DownRight, 0, 5.0f, 0.2f, 100), guest);
+    EXPECT_NEAR(guestFigure->getPosition()->x, 5.0f - 0.1f * speed, 0.01f);
+    EXPECT_EQ(guestController()->isMoving(), 0);
+    EXPECT_TRUE(testServer().sent.empty());
+}
+
+TEST_F(HostTest, MovementReportsThatNoPeerSendsOrAboutTheHostChangeNothing) {
+    Character* own = game->getCharacter(hostId);
+    const Rect ownBefore = *own->getPosition();
+    const struct {
+        Bytes bytes;
+        std::uint16_t sender;
+    } cases[] = {
+        {clientState(7, 1, 3.0f, 0.2f), guest},  // no direction
+        {clientState(DownRight, 1, 3.0f, 0.2f), hostId},
+        {clientState(DownRight, 1, 3.0f, 0.2f), 9},  // a player without a figure
+    };
+    for (const auto& c : cases) {
+        receive(c.bytes, c.sender);
+        EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+        EXPECT_EQ(guestController()->isMoving(), 0);
+        EXPECT_EQ(own->getPosition()->x, ownBefore.x);
+        EXPECT_EQ(own->getPosition()->y, ownBefore.y);
+    }
+    // A position off the map (or none) keeps the figure where it was; the state is taken.
+    receive(clientState(UpLeft, 1, -4.0f, std::numeric_limits<float>::quiet_NaN()), guest);
+    EXPECT_GE(guestFigure->getPosition()->x, 0.0f);
+    EXPECT_FALSE(game->getMap()->isRectOutside(*guestFigure->getPosition()));
+}
+
+TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrower) {
+    const float maxPower = statsOf(guestFigure).maxPower;
+    const struct {
+        float power;
+        bool thrown;
+    } cases[] = {
+        {maxPower, true},
+        {std::nextafter(maxPower, 2.0f), false},
+        {std::numeric_limits<float>::quiet_NaN(), false},
+        {std::numeric_limits<float>::infinity(), false},
+    };
+    for (const auto& c : cases) {
+        const std::size_t entitiesBefore = game->getEntities().size();
+        receive(messageBytes(ThrowRequestMessage{.power = c.power}), guest);
+        ASSERT_EQ(testServer().sent.size(), c.thrown ? 1u : 0u) << c.power;
+        EXPECT_EQ(game->getEntities().size(), entitiesBefore + (c.thrown ? 1 : 0));
+        if (!c.thrown) continue;
+
+        const auto announced = readMessage<NewThrownBombMessage>(testServer().sent[0].bytes);
+        ASSERT_TRUE(announced);
+        EXPECT_EQ(announced->ownerId, guest);
+        EXPECT_EQ(announced->power, maxPower);
+        EXPECT_EQ(announced->x, guestFigure->getPosition()->x);
+        EXPECT_EQ(announced->direction, guestFigure->getDirection());
+        auto* bomb = dynamic_cast<ThrownBomb*>(inspect().networkObjects()[announced->networkId]);
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(game->getEntities().back().get(), bomb);
+        // The one bomb that the figure may have out is out: the next request is refused.
+        testServer().sent.clear();
+        receive(messageBytes(ThrowRequestMessage{.power = 0.3f}), guest);
+        EXPECT_TRUE(testServer().sent.empty());
+        EXPECT_FALSE(guestFigure->canThrowBomb());
+        guestFigure->removeActiveBomb();
+    }
+}
+
+TEST_F(HostTest, HomingRequestStartsABombOnTheOwnersTileCentreUntilTheHomingBombsAreGone) {
+    guestFigure->setPosition(2.3f, 0.4f);
+    const int homingBombs = statsOf(guestFigure).numHoming;
+    ASSERT_GT(homingBombs, 0);
+    for (int i = 0; i < homingBombs; ++i)
+        receive(messageBytes(HomingRequestMessage{.targetId = hostId}), guest);
+    ASSERT_EQ(testServer().sent.size(), static_cast<std::size_t>(homingBombs));
+    EXPECT_EQ(statsOf(guestFigure).numHoming, 0);
+
+    const auto announced = readMessage<NewHomingBombMessage>(testServer().sent[0].bytes);
+    ASSERT_TRUE(announced);
+    const Rect& figure = *guestFigure->getPosition();
+    EXPECT_FLOAT_EQ(announced->x + figure.w / 2, 2.5f);
+    EXPECT_FLOAT_EQ(announced->y + figure.h / 2, 0.5f);
+    EXPECT_EQ(announced->targetId, hostId);
+    EXPECT_EQ(announced->ownerId, guest);
+    EXPECT_NE(dynamic_cast<HomingBomb*>(inspect().networkObjects()[announced->networkId]), nullptr);
+
+    // No homing bombs left, or no figure to aim at: nothing.
+    testServer().sent.clear();
+    receive(messageBytes(HomingRequestMessage{.targetId = hostId}), guest);
+    guestFigure->applyStats(CharacterStats{0, 0, 0, 0, 0, 0, 0, 1, 0, 0});
+    receive(messageBytes(HomingRequestMessage{.targetId = 200}), guest);
+    EXPECT_TRUE(testServer().sent.empty());
+    EXPECT_EQ(statsOf(guestFigure).numHoming, 1);
+}
+
+TEST_F(HostTest, MapVoteIsTheSendersAndTheHostsAnnouncementsFromAJoiningMachineAreIgnored) {
+    receive(messageBytes(MapVoteMessage{.mapNumber = 6}), guest);
+    EXPECT_EQ(inspect().votes()[guest], 6);
+
+    // What only the host announces, sent by the guest about the host's figure: nothing happens.
+    Character* own = game->getCharacter(hostId);
+    const Rect ownBefore = *own->getPosition();
+    const int hpBefore = statsOf(own).hp;
+    receive(messageBytes(CharacterHitMessage{.playerId = hostId}), guest);
+    receive(messageBytes(PlayerStateMessage{.playerId = hostId, .x = 9.0f, .y = 0.2f}), guest);
+    receive(messageBytes(PlayerLeftMessage{.playerId = hostId}), guest);
+    step();
+    EXPECT_EQ(statsOf(own).hp, hpBefore);
+    EXPECT_EQ(own->getPosition()->x, ownBefore.x);
+    EXPECT_FALSE(own->isDead());
+    EXPECT_EQ(inspect().playerIds(), (std::vector<std::uint32_t>{hostId, guest}));
+}
+
+TEST_F(HostTest, GarbageFromAJoiningMachineLeavesTheHostPlayingForTheOthers) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(1, 40);
+    for (int i = 0; i < 5000; ++i) {
+        Bytes bytes(static_cast<std::size_t>(length(random)));
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
+        // Mostly game messages, some of them timestamped, of every length around theirs. The
+        // library hands over nothing that poses as one of its events.
+        if (i % 3 != 0 || isLibraryEvent(bytes[0]))
+            bytes[0] = static_cast<std::uint8_t>(20 + i % 17);
+        if (i % 3 == 1 && bytes.size() > 5) {
+            bytes[0] = NetEvent::Timestamp;
+            bytes[5] = static_cast<std::uint8_t>(20 + i % 17);
+        }
+        receive(bytes, guest);
+        if (i % 50 == 0) step();
+    }
+    // The host's own player and its figure are still there and play on.
+    EXPECT_EQ(inspect().playerIds().front(), hostId);
+    Character* own = game->getCharacter(hostId);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(game->getMap()->isRectOutside(*own->getPosition()));
+    step(10);
+}
+
+}  // namespace
