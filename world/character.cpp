@@ -10,6 +10,7 @@
 #include "map.h"
 #include "texture_manager.h"
 #include "trace_streams.h"
+#include "virus.h"
 
 float Character::invincibleTime = 3.0f;
 
@@ -94,6 +95,8 @@ Character::~Character() {
     if (hudSprite != nullptr) {
         hudSprite->Release();
     }
+    // Deleted with its carrier, not undone.
+    delete virus;
 }
 
 void Character::loadConfig() {

@@ -5,6 +5,7 @@
 #include "character.h"
 #include "globals.h"
 #include "texture_set.h"
+#include "virus.h"
 
 namespace {
 
@@ -52,7 +53,12 @@ void Character::draw(const float point[2]) {
     }
     animation.setColour(static_cast<int>(colour[0]), static_cast<int>(colour[1]),
                         static_cast<int>(colour[2]));
-    face.setColour(255, 255, 255);
+    // An infected face pulses green.
+    if (virus != nullptr) {
+        face.setColour(50, virus->getColour(), 50);
+    } else {
+        face.setColour(255, 255, 255);
+    }
     if (targeted) {
         targetMarker.play();
         targetMarker.draw(point);

@@ -11,10 +11,12 @@
 #include "multiplayer.h"
 #include "park_miller_random.h"
 #include "particle.h"
+#include "powerup.h"
 #include "sound_system.h"
 #include "texture_manager.h"
 #include "thrown_bomb.h"
 #include "trace_streams.h"
+#include "virus.h"
 #include "zekorum.h"
 
 namespace {
@@ -49,12 +51,16 @@ bool Character::update(float dt) {
     if (regrowBlocked) {
         setShrunk(false);
     }
-    height = 4.0f;
+    height = Virus::isOfKind(virus, Shrink) ? 1.0f : 4.0f;
     animation.update(dt);
     face.update(dt);
     targetMarker.update(dt);
     if (invincibility > 0.0f) {
         invincibility -= dt;
+    }
+    if (virus != nullptr && virus->update(dt)) {
+        delete virus;
+        virus = nullptr;
     }
     if (stats.hp <= 0 && !dead) {
         soundSystem->playDeath();
@@ -151,9 +157,22 @@ void Character::addHitParticles() {
 }
 
 void Character::onCollision(Entity* other) {
+    if (auto* powerup = dynamic_cast<Powerup*>(other)) {
+        powerup->pickUp(this);
+        return;
+    }
     if (auto* figure = dynamic_cast<Character*>(other)) {
-        if (!figure->isDead()) {
-            restorePosition();
+        if (figure->isDead()) {
+            return;
+        }
+        restorePosition();
+        // The host passes a virus on with its remaining life and announces it.
+        if (decidesHits() && virus != nullptr && figure->getVirus() == nullptr) {
+            figure->setVirus(virus->spreadTo(figure));
+            InfectionMessage message;
+            message.playerId = static_cast<std::uint8_t>(figure->getColour());
+            message.virusKind = static_cast<std::uint8_t>(virus->getKind());
+            game->sendInfection(message);
         }
         return;
     }

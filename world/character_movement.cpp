@@ -3,6 +3,7 @@
 #include "character.h"
 #include "game.h"
 #include "map.h"
+#include "virus.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ void Character::move(int newDirection, float dt, bool addMoveTime) {
     Map& map = *game->getMap();
     if (!map.isRectOutside(tentative)) {
         int rise = riseTo(map, tentative, z);
-        if (rise > 1) {
+        // A shrunk figure cannot climb at all.
+        if (rise > 1 || (Virus::isOfKind(virus, Shrink) && rise > 0)) {
             stopAnimations();
         } else {
             previousRect = rect;

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "homing_bomb.h"
 #include "thrown_bomb.h"
+#include "virus.h"
 
 void Character::chargeThrow(float dt) {
     if (activeBombs >= stats.maxBombs) {
@@ -22,7 +23,7 @@ bool Character::isCharging() {
 }
 
 bool Character::canThrowBomb() {
-    return activeBombs < stats.maxBombs;
+    return activeBombs < stats.maxBombs && !Virus::isOfKind(virus, Bombarrhea);
 }
 
 void Character::throwBomb() {

@@ -3,6 +3,7 @@
 #include "character.h"
 #include "game.h"
 #include "game_messages.h"
+#include "virus.h"
 
 ClientKeyboardController::ClientKeyboardController(Character* character, const int keys[keyCount])
     : Controller(character), gestures(keys) {}
@@ -35,18 +36,22 @@ void ClientKeyboardController::update(float dt) {
         character->stand(dt, true);
         character->stopAnimations();
     }
-    if (gestures.throwHeld()) {
-        character->chargeThrow(dt);
-    } else if (character->isCharging()) {
-        ThrowRequestMessage request;
-        request.power = character->getThrowPower();
-        game->sendThrowRequest(request);
-        character->setThrowPower(0.2f);
-    }
-    if (gestures.homingReleased()) {
-        HomingRequestMessage request;
-        request.targetId = static_cast<std::uint8_t>(game->playerIdAt(gestures.getTargetIndex()));
-        game->sendHomingRequest(request);
+    // Under bombarrhea the virus throws for the figure: its own throws and homing bombs wait.
+    if (!Virus::isOfKind(character->getVirus(), Bombarrhea)) {
+        if (gestures.throwHeld()) {
+            character->chargeThrow(dt);
+        } else if (character->isCharging()) {
+            ThrowRequestMessage request;
+            request.power = character->getThrowPower();
+            game->sendThrowRequest(request);
+            character->setThrowPower(0.2f);
+        }
+        if (gestures.homingReleased()) {
+            HomingRequestMessage request;
+            request.targetId =
+                static_cast<std::uint8_t>(game->playerIdAt(gestures.getTargetIndex()));
+            game->sendHomingRequest(request);
+        }
     }
     if (gestures.targetReleased()) {
         gestures.selectNextTarget();

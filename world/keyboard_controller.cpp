@@ -2,6 +2,7 @@
 
 #include "character.h"
 #include "game.h"
+#include "virus.h"
 
 KeyboardController::KeyboardController(Character* character, const int keys[keyCount])
     : Controller(character), gestures(keys) {}
@@ -17,15 +18,18 @@ void KeyboardController::update(float dt) {
         character->stand(dt, false);
         character->stopAnimations();
     }
-    if (gestures.throwHeld()) {
-        character->chargeThrow(dt);
-    } else if (character->isCharging()) {
-        character->throwBomb();
-    }
-    if (gestures.homingReleased()) {
-        const int target = static_cast<int>(game->playerIdAt(gestures.getTargetIndex()));
-        character->setHomingTarget(game->getCharacter(target));
-        character->fireHomingBomb();
+    // Under bombarrhea the virus throws for the figure: its own throws and homing bombs wait.
+    if (!Virus::isOfKind(character->getVirus(), Bombarrhea)) {
+        if (gestures.throwHeld()) {
+            character->chargeThrow(dt);
+        } else if (character->isCharging()) {
+            character->throwBomb();
+        }
+        if (gestures.homingReleased()) {
+            const int target = static_cast<int>(game->playerIdAt(gestures.getTargetIndex()));
+            character->setHomingTarget(game->getCharacter(target));
+            character->fireHomingBomb();
+        }
     }
     if (gestures.targetReleased()) {
         gestures.selectNextTarget();

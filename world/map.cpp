@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "game.h"
 #include "globals.h"
+#include "powerup.h"
 #include "texture_set.h"
 
 Map::Map() {
@@ -23,7 +25,21 @@ Map::Map() {
     }
 }
 
-Map::~Map() = default;
+Map::~Map() {
+    releasePowerups();
+}
+
+void Map::releasePowerups() {
+    if (!powerupsHandedOver) {
+        for (auto& [index, powerup] : powerups) {
+            delete powerup;
+        }
+    }
+    powerups.clear();
+    powerupPlaces.clear();
+    powerupsBuilt = false;
+    powerupsHandedOver = false;
+}
 
 int Map::clampedIndex(float coordinate, int count) {
     if (!(coordinate >= 1.0f)) {
@@ -116,7 +132,21 @@ Point Map::takeRandomSpawnPoint() {
 }
 
 std::map<int, Powerup*>* Map::getPowerups() {
+    if (!powerupsBuilt) {
+        for (const PowerupPlace& place : powerupPlaces) {
+            const int index = static_cast<int>(powerups.size());
+            powerups[index] = new Powerup(place.rect, place.z, place.kind);
+        }
+        powerupsBuilt = true;
+    }
     return &powerups;
+}
+
+void Map::addPowerupsToGame() {
+    for (auto& [index, powerup] : *getPowerups()) {
+        game->addEntity(powerup);
+    }
+    powerupsHandedOver = true;
 }
 
 void Map::clearQueuedDrawables() {

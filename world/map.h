@@ -50,8 +50,12 @@ public:
     // file's spawn points are dealt again (figures then share points); a file without any gives
     // the centre of tile (0, 0).
     Point takeRandomSpawnPoint();
-    // The power-ups of the map file by index 0, 1, 2 ... in file order.
+    // The power-ups of the map file by index 0, 1, 2 ... in file order. They are built at the first
+    // call, so that a map read for its tiles alone needs none of the graphics that they show with.
     std::map<int, Powerup*>* getPowerups();
+    // Hands every power-up of the table to the match's entities, in index order. The map owns
+    // them until then; afterwards the table only points to them.
+    void addPowerupsToGame();
     // Empties the draw list of every tile; the drawables are not touched.
     void clearQueuedDrawables();
 
@@ -78,6 +82,8 @@ private:
     // The grid index of a coordinate, truncated and clamped into 0 .. count - 1. The clamp comes
     // before the conversion, so that no coordinate (huge, infinite or NaN) converts out of range.
     static int clampedIndex(float coordinate, int count);
+    // Forgets the file's power-ups, deleting those that the map still owns.
+    void releasePowerups();
     Tile& tile(int col, int row);
 
     // 0 to 3: the tile's top face; 5 to 10: its two front faces; 4 is unused.
@@ -90,5 +96,14 @@ private:
     std::vector<Point> spawnPoints;
     // What the file placed, for dealing the spawn points again once all are taken.
     std::vector<Point> fileSpawnPoints;
+    // What the file places for each power-up: the tile's rectangle and height, and the letter.
+    struct PowerupPlace {
+        Rect rect;
+        float z;
+        char kind;
+    };
+    std::vector<PowerupPlace> powerupPlaces;
     std::map<int, Powerup*> powerups;
+    bool powerupsBuilt = false;
+    bool powerupsHandedOver = false;
 };

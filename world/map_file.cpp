@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "map.h"
 
@@ -115,9 +116,15 @@ bool heightOfWord(const std::string& word, long long& height) {
     return cursor.integer(height) != Number::TooLarge;
 }
 
+// The kind letters of the power-ups.
+bool isPowerupKind(char kind) {
+    return std::string_view("BDEGHTZ").find(kind) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool Map::load(const char* fileName) {
+    releasePowerups();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "r"), std::fclose);
     if (file == nullptr) {
         return false;
@@ -164,9 +171,12 @@ bool Map::load(const char* fileName) {
 
             setTile(row, col, static_cast<int>(height), static_cast<int>(top),
                     static_cast<int>(side));
+            const Rect place{static_cast<float>(col), static_cast<float>(row), 0.99f, 0.99f};
             if (kind == 'S') {
-                Rect place{static_cast<float>(col), static_cast<float>(row), 0.99f, 0.99f};
                 spawnPoints.push_back(place.getCenter());
+            }
+            if (isPowerupKind(kind)) {
+                powerupPlaces.push_back({place, static_cast<float>(height), kind});
             }
             if (++col == cols) {
                 col = 0;

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "announced_throw.h"
 #include "character.h"
 #include "game.h"
 #include "game_messages.h"
 #include "homing_bomb.h"
-#include "thrown_bomb.h"
+#include "virus.h"
 
 NonDedicatedServerController::NonDedicatedServerController(Character* character,
                                                            const int keys[keyCount])
@@ -28,13 +29,16 @@ void NonDedicatedServerController::update(float dt) {
         character->stopAnimations();
         moving = 0;
     }
-    if (gestures.throwHeld()) {
-        character->chargeThrow(dt);
-    } else if (character->isCharging()) {
-        throwBomb();
-    }
-    if (gestures.homingReleased()) {
-        fireHomingBomb();
+    // Under bombarrhea the virus throws for the figure: its own throws and homing bombs wait.
+    if (!Virus::isOfKind(character->getVirus(), Bombarrhea)) {
+        if (gestures.throwHeld()) {
+            character->chargeThrow(dt);
+        } else if (character->isCharging()) {
+            throwBomb();
+        }
+        if (gestures.homingReleased()) {
+            fireHomingBomb();
+        }
     }
     if (gestures.targetReleased()) {
         gestures.selectNextTarget();
@@ -42,24 +46,7 @@ void NonDedicatedServerController::update(float dt) {
 }
 
 void NonDedicatedServerController::throwBomb() {
-    CharacterStats stats;
-    character->getStats(stats);
-    const Rect& rect = *character->getPosition();
-    NewThrownBombMessage message;
-    message.ownerId = static_cast<std::uint8_t>(character->getColour());
-    message.power = character->getThrowPower();
-    message.x = rect.x;
-    message.y = rect.y;
-    message.direction = static_cast<std::uint8_t>(character->getDirection());
-    message.bombSize = static_cast<std::uint8_t>(stats.bombSize);
-    message.blastSize = truncatedByte(stats.blastSize);
-    auto* bomb = new ThrownBomb(rect, character->getDirection(), stats.blastSize,
-                                stats.detonationDelay, message.power, message.bombSize, character);
-    message.networkId = bomb->getId();
-    game->sendNewThrownBomb(message);
-    game->registerNetworkObject(bomb, message.networkId);
-    game->addEntity(bomb);
-    character->addActiveBomb();
+    throwAnnouncedBomb(character);
     character->setThrowPower(0.2f);
 }
 
