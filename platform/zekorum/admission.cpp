@@ -25,17 +25,20 @@ void Admission::attach(ENetHost* host) {
 
 int Admission::intercept(ENetHost* host, ENetEvent*) {
     if (serviced == nullptr || serviced->host_ != host) return 0;
-    return serviced->refuses(host->receivedAddress, host->receivedData, host->receivedDataLength) ? 1 : 0;
+    return serviced->refuses(host->receivedAddress, host->receivedData, host->receivedDataLength)
+               ? 1
+               : 0;
 }
 
 bool Admission::refuses(const ENetAddress& from, const enet_uint8* data, std::size_t length) const {
     if (length < 2) return false;  // ENet drops it itself
     const auto peerId = static_cast<enet_uint16>((data[0] << 8 | data[1]) & peerIdMask);
     if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
-    const auto unfinished = std::count_if(host_->peers, host_->peers + host_->peerCount, [&](const ENetPeer& peer) {
-        return peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from.host &&
-               peer.address.port == from.port && !finished_(peer);
-    });
+    const auto unfinished =
+        std::count_if(host_->peers, host_->peers + host_->peerCount, [&](const ENetPeer& peer) {
+            return peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from.host &&
+                   peer.address.port == from.port && !finished_(peer);
+        });
     return unfinished >= maxUnfinishedPerAddress;
 }
 

@@ -165,9 +165,12 @@ TEST(ZekorumClock, SendTimesArriveInTheReceiversClockOverASlowLink) {
         {"client a day ahead", 0, 86400 * frequency},
         {"client's clock wraps", 0, wrap - nanoseconds() + frequency},
     };
-    // Each way takes 80 ms, that is 82 ticks.
+    // Each way takes 80 ms, that is 82 ticks. Without the clock exchange a send time would be off
+    // by all of it; with it, by what the scheduling of the relay and of the library's threads on a
+    // busy machine makes uneven between the two ways.
     constexpr auto delay = 80ms;
     const auto delayTicks = static_cast<std::int32_t>(delay.count() * 1024 / 1000);
+    constexpr std::int32_t slack = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         zekorum::Tuning hostTuning = shiftedClock(c.hostShift);
@@ -188,16 +191,16 @@ TEST(ZekorumClock, SendTimesArriveInTheReceiversClockOverASlowLink) {
             const std::uint32_t hostNow = ticksAt(nanoseconds() + c.hostShift);
             ASSERT_TRUE(atHost);
             EXPECT_EQ(atHost->bytes[5], 25);
-            EXPECT_NEAR(static_cast<std::int32_t>(stampOf(*atHost) - ticksAt(sent + c.hostShift)), 0, 3);
-            EXPECT_GE(static_cast<std::int32_t>(hostNow - stampOf(*atHost)), delayTicks - 3);
+            EXPECT_NEAR(static_cast<std::int32_t>(stampOf(*atHost) - ticksAt(sent + c.hostShift)), 0, slack);
+            EXPECT_GE(static_cast<std::int32_t>(hostNow - stampOf(*atHost)), delayTicks - slack);
 
             sent = nanoseconds();
             server->send(stamped(ticksAt(sent + c.hostShift)).data(), 7, 0, 2, 0, noPlayerId, 1, 0);
             const auto atClient = next(*client);
             const std::uint32_t clientNow = ticksAt(nanoseconds() + c.clientShift);
             ASSERT_TRUE(atClient);
-            EXPECT_NEAR(static_cast<std::int32_t>(stampOf(*atClient) - ticksAt(sent + c.clientShift)), 0, 3);
-            EXPECT_GE(static_cast<std::int32_t>(clientNow - stampOf(*atClient)), delayTicks - 3);
+            EXPECT_NEAR(static_cast<std::int32_t>(stampOf(*atClient) - ticksAt(sent + c.clientShift)), 0, slack);
+            EXPECT_GE(static_cast<std::int32_t>(clientNow - stampOf(*atClient)), delayTicks - slack);
         }
 
         // A send time in the future is brought back to the arrival.

@@ -35,13 +35,14 @@ TEST(ZekorumEventOrder, AKickedMachineIsConnectedUntilItsGameTakesTheKick) {
     server->send(state.data(), 2, 0, 2, 0, noPlayerId, 1, 0);
     std::this_thread::sleep_for(100ms);  // the message arrives
 
-    // The machine sends faster than the host's game takes its messages: the host drops it.
+    // The machine sends faster than the host's game, which takes nothing meanwhile, takes its
+    // messages: the host drops it, and the kick reaches the machine.
     const std::vector<std::uint8_t> bulk(100, 28);
     for (int i = 0; i < 20; ++i) client->send(bulk.data(), 100, 0, 2, 0);
+    std::this_thread::sleep_for(400ms);
     const auto atHost = collect(*server, 13);
     ASSERT_EQ(atHost.size(), 13u);
     EXPECT_EQ(atHost.back().id(), NetEvent::ConnectionLost);
-    std::this_thread::sleep_for(200ms);  // the kick reaches the machine meanwhile
 
     expectConnectedUntilTheEvent(*client, NetEvent::Kicked);
 }

@@ -1,11 +1,10 @@
 // A machine that floods the host with connection requests it never completes keeps nobody out.
 #include <arpa/inet.h>
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <enet/enet.h>
 
 #include <atomic>
 
@@ -24,22 +23,25 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int width
 // connection id: a header for no peer yet, and one connect command.
 std::vector<std::uint8_t> connectionRequest(std::uint32_t connectId) {
     std::vector<std::uint8_t> datagram;
-    putBigEndian(datagram, std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME} | ENET_PROTOCOL_MAXIMUM_PEER_ID, 2);
+    putBigEndian(datagram,
+                 std::uint32_t{ENET_PROTOCOL_HEADER_FLAG_SENT_TIME} | ENET_PROTOCOL_MAXIMUM_PEER_ID,
+                 2);
     putBigEndian(datagram, 0, 2);  // sent time
-    datagram.push_back(std::uint8_t{ENET_PROTOCOL_COMMAND_CONNECT} | std::uint8_t{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE});
-    datagram.push_back(0xFF);           // channel: none
-    putBigEndian(datagram, 1, 2);       // reliable sequence number
-    putBigEndian(datagram, 0, 2);       // the asker's peer id
-    datagram.push_back(0xFF);           // incoming session
-    datagram.push_back(0xFF);           // outgoing session
-    putBigEndian(datagram, 1400, 4);    // MTU
-    putBigEndian(datagram, 65536, 4);   // window
+    datagram.push_back(std::uint8_t{ENET_PROTOCOL_COMMAND_CONNECT} |
+                       std::uint8_t{ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE});
+    datagram.push_back(0xFF);          // channel: none
+    putBigEndian(datagram, 1, 2);      // reliable sequence number
+    putBigEndian(datagram, 0, 2);      // the asker's peer id
+    datagram.push_back(0xFF);          // incoming session
+    datagram.push_back(0xFF);          // outgoing session
+    putBigEndian(datagram, 1400, 4);   // MTU
+    putBigEndian(datagram, 65536, 4);  // window
     putBigEndian(datagram, zekorum::channelCount, 4);
-    putBigEndian(datagram, 0, 4);       // incoming bandwidth
-    putBigEndian(datagram, 0, 4);       // outgoing bandwidth
-    putBigEndian(datagram, 5000, 4);    // throttle interval
-    putBigEndian(datagram, 2, 4);       // throttle acceleration
-    putBigEndian(datagram, 2, 4);       // throttle deceleration
+    putBigEndian(datagram, 0, 4);     // incoming bandwidth
+    putBigEndian(datagram, 0, 4);     // outgoing bandwidth
+    putBigEndian(datagram, 5000, 4);  // throttle interval
+    putBigEndian(datagram, 2, 4);     // throttle acceleration
+    putBigEndian(datagram, 2, 4);     // throttle deceleration
     putBigEndian(datagram, connectId, 4);
     putBigEndian(datagram, zekorum::connectMagic, 4);
     return datagram;
@@ -61,7 +63,8 @@ TEST(ZekorumFlood, RequestsFromOneAddressThatNeverCompleteKeepNobodyOut) {
         host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         for (int i = 0; i < requests; ++i) {
             const auto datagram = connectionRequest(0x10000u + static_cast<std::uint32_t>(i));
-            sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&host), sizeof host);
+            sendto(fd, datagram.data(), datagram.size(), 0,
+                   reinterpret_cast<const sockaddr*>(&host), sizeof host);
             ++sent;
             if (i % 5 == 4) std::this_thread::sleep_for(2ms);
         }

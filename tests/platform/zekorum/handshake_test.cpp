@@ -1,9 +1,8 @@
 // A joining machine's acceptance: the game hears of it only once the machine can place the host's
 // send times in its own clock, and the host's messages that overtake it are handed after it.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <time.h>
-
-#include <enet/enet.h>
 
 #include <limits>
 
@@ -17,12 +16,15 @@ using zekorum::FrameType;
 
 namespace {
 
-std::uint16_t bigEndian16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]); }
+std::uint16_t bigEndian16(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+}
 
 // Whether an ENet datagram carries a reliable message on the channel whose first byte is first.
 // A datagram is a header (the peer id, and the sent time when its top bit says so) and commands,
 // each with its fixed part and, for the sending commands, the message.
-bool carriesReliable(const std::uint8_t* data, std::size_t length, std::uint8_t channel, std::uint8_t first) {
+bool carriesReliable(const std::uint8_t* data, std::size_t length, std::uint8_t channel,
+                     std::uint8_t first) {
     if (length < 2) return false;
     std::size_t at = (bigEndian16(data) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
     while (at + 4 <= length) {
@@ -31,18 +33,20 @@ bool carriesReliable(const std::uint8_t* data, std::size_t length, std::uint8_t 
         if (size == 0 || at + size > length) return false;
         std::size_t message = 0;
         switch (command) {
-        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
-            message = bigEndian16(data + at + 4);
-            if (data[at + 1] == channel && message > 0 && at + size < length && data[at + size] == first) return true;
-            break;
-        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
-        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
-        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
-        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
-            message = bigEndian16(data + at + 6);
-            break;
-        default:
-            break;
+            case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+                message = bigEndian16(data + at + 4);
+                if (data[at + 1] == channel && message > 0 && at + size < length &&
+                    data[at + size] == first)
+                    return true;
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+                message = bigEndian16(data + at + 6);
+                break;
+            default:
+                break;
         }
         at += size + message;
     }
@@ -55,11 +59,13 @@ TEST(ZekorumHandshake, MessagesThatOvertakeTheAcceptanceAreHandedAfterIt) {
     // The datagram that carries the host's Accept frame is lost once; ENet sends it again later,
     // after the host's game has sent the new player the round's first messages.
     bool lost = false;
-    Relay relay(port, 0ms, [&lost](Relay::Direction direction, const std::uint8_t* data, std::size_t length) {
-        if (lost || direction != Relay::Direction::ToClient) return false;
-        lost = carriesReliable(data, length, zekorum::controlChannel, static_cast<std::uint8_t>(FrameType::Accept));
-        return lost;
-    });
+    Relay relay(port, 0ms,
+                [&lost](Relay::Direction direction, const std::uint8_t* data, std::size_t length) {
+                    if (lost || direction != Relay::Direction::ToClient) return false;
+                    lost = carriesReliable(data, length, zekorum::controlChannel,
+                                           static_cast<std::uint8_t>(FrameType::Accept));
+                    return lost;
+                });
     Client client = makeClient();
     ASSERT_TRUE(client->connect("127.0.0.1", relay.port(), 0, 0, 1));
 
@@ -121,13 +127,15 @@ TEST(ZekorumHandshake, TheAcceptanceWaitsForAFirstSaneClockSample) {
     // The first timestamped message, sent 10 ticks ago by the host's clock, is placed in ours.
     const auto now = static_cast<std::uint32_t>(fineNow() >> 16);
     const std::uint32_t sent = now + static_cast<std::uint32_t>(ahead >> 16) - 10;
-    host.send(0, {NetEvent::Timestamp, static_cast<std::uint8_t>(sent), static_cast<std::uint8_t>(sent >> 8),
-                  static_cast<std::uint8_t>(sent >> 16), static_cast<std::uint8_t>(sent >> 24), 26});
+    host.send(0, {NetEvent::Timestamp, static_cast<std::uint8_t>(sent),
+                  static_cast<std::uint8_t>(sent >> 8), static_cast<std::uint8_t>(sent >> 16),
+                  static_cast<std::uint8_t>(sent >> 24), 26});
     host.idle(20ms);
     const auto stamped = next(*client);
     ASSERT_TRUE(stamped);
     ASSERT_EQ(stamped->bytes.size(), 6u);
-    const std::uint32_t local = stamped->bytes[1] | stamped->bytes[2] << 8 | stamped->bytes[3] << 16 |
+    const std::uint32_t local = stamped->bytes[1] | stamped->bytes[2] << 8 |
+                                stamped->bytes[3] << 16 |
                                 static_cast<std::uint32_t>(stamped->bytes[4]) << 24;
     EXPECT_NEAR(static_cast<std::int32_t>(local - now), -10, 2);
 }

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +28,8 @@ public:
     // Answers true for a datagram to drop. Runs on the relay's thread.
     using Filter = std::function<bool(Direction, const std::uint8_t* data, std::size_t length)>;
 
-    explicit Relay(std::uint16_t hostPort, std::chrono::milliseconds delay = std::chrono::milliseconds(0),
+    explicit Relay(std::uint16_t hostPort,
+                   std::chrono::milliseconds delay = std::chrono::milliseconds(0),
                    Filter filter = {})
         : host_(loopback(hostPort)), delay_(delay), filter_(std::move(filter)) {
         front_ = boundSocket();
@@ -88,7 +90,8 @@ private:
         for (;;) {
             sockaddr_in from{};
             socklen_t length = sizeof from;
-            const auto got = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+            const auto got =
+                recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
             if (got < 0) return;
             if (direction == Direction::ToHost) client_ = from;
             const auto size = static_cast<std::size_t>(got);
@@ -115,12 +118,12 @@ private:
                 queue_.pop_front();
             }
             // Wakes for the next datagram due, and at least every millisecond to see stop_.
-            auto wait = std::chrono::milliseconds(1);
-            if (!queue_.empty()) {
-                wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(queue_.front().due - now));
-            }
+            auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(1));
+            if (!queue_.empty())
+                wait = std::min(wait, std::chrono::nanoseconds(queue_.front().due - now));
+            const timespec timeout{0, static_cast<long>(wait.count())};
             pollfd fds[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
-            poll(fds, 2, static_cast<int>(wait.count()));
+            ppoll(fds, 2, &timeout, nullptr);
             receive(front_, Direction::ToHost);
             receive(back_, Direction::ToClient);
         }
