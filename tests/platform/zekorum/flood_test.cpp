@@ -47,40 +47,66 @@ std::vector<std::uint8_t> connectionRequest(std::uint32_t connectId) {
     return datagram;
 }
 
+// Connection requests from one UDP socket, five every 2 ms, with connection ids of their own;
+// the socket never reads the answers.
+class Flood {
+public:
+    static constexpr int requests = 5000;
+
+    explicit Flood(std::uint16_t port) {
+        thread_ = std::thread([this, port] {
+            const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in host{};
+            host.sin_family = AF_INET;
+            host.sin_port = htons(port);
+            host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            for (int i = 0; i < requests; ++i) {
+                const auto datagram = connectionRequest(0x10000u + static_cast<std::uint32_t>(i));
+                sendto(fd, datagram.data(), datagram.size(), 0,
+                       reinterpret_cast<const sockaddr*>(&host), sizeof host);
+                ++sent_;
+                if (i % 5 == 4) std::this_thread::sleep_for(2ms);
+            }
+            ::close(fd);
+        });
+    }
+    ~Flood() { wait(); }
+
+    int sent() const { return sent_; }
+    void wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<int> sent_{0};
+    std::thread thread_;
+};
+
 TEST(ZekorumFlood, RequestsFromOneAddressThatNeverCompleteKeepNobodyOut) {
     Server server = makeServer();
-    const std::uint16_t port = startServer(*server);
+    const std::uint16_t port = startServer(*server, 2);  // one joining machine
     ASSERT_NE(port, 0);
+    Flood flood(port);
+    ASSERT_TRUE(waitUntil([&] { return flood.sent() >= Flood::requests / 4; }, 5000ms));
 
-    // 5000 requests from one UDP socket over about two seconds; the socket never reads the answers.
-    constexpr int requests = 5000;
-    std::atomic<int> sent{0};
-    std::thread flood([&] {
-        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in host{};
-        host.sin_family = AF_INET;
-        host.sin_port = htons(port);
-        host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        for (int i = 0; i < requests; ++i) {
-            const auto datagram = connectionRequest(0x10000u + static_cast<std::uint32_t>(i));
-            sendto(fd, datagram.data(), datagram.size(), 0,
-                   reinterpret_cast<const sockaddr*>(&host), sizeof host);
-            ++sent;
-            if (i % 5 == 4) std::this_thread::sleep_for(2ms);
-        }
-        ::close(fd);
-    });
-    // A real machine joins in the middle of the flood, within a second.
-    ASSERT_TRUE(waitUntil([&] { return sent >= requests / 4; }, 5000ms));
-    Client client = makeClient();
+    // In the middle of the flood a machine joins within a second, and the next one is told
+    // within a second that the host is full.
     const auto start = std::chrono::steady_clock::now();
+    Client client = makeClient();
     const std::uint16_t index = join(*server, *client, port, 1000ms);
-    const auto took = std::chrono::steady_clock::now() - start;
-    const int sentWhenJoined = sent;
-    flood.join();
+    const auto joinedAfter = std::chrono::steady_clock::now() - start;
+    Client refused = makeClient();
+    ASSERT_TRUE(refused->connect("127.0.0.1", port, 0, 0, 1));
+    const auto answer = next(*refused, 1000ms);
+    const auto refusedAfter = std::chrono::steady_clock::now() - start - joinedAfter;
+    const int sentMeanwhile = flood.sent();
+    flood.wait();
     EXPECT_EQ(index, 0);
-    EXPECT_LT(took, 1000ms);
-    EXPECT_LT(sentWhenJoined, requests) << "the flood ended before the machine joined";
+    EXPECT_LT(joinedAfter, 1000ms);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->id(), NetEvent::ServerFull);
+    EXPECT_LT(refusedAfter, 1000ms);
+    EXPECT_LT(sentMeanwhile, Flood::requests) << "the flood ended before the machines came";
 
     // None of the requests made a player, and the host still serves.
     EXPECT_TRUE(drain(*server, 100ms).empty());
