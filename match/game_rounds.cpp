@@ -12,6 +12,7 @@
 #include "keyboard_controller.h"
 #include "map.h"
 #include "non_dedicated_server_controller.h"
+#include "powerup.h"
 #include "tez_exception.h"
 
 namespace {
@@ -28,6 +29,18 @@ std::unique_ptr<Map> readMap(int mapNumber) {
     auto map = std::make_unique<Map>();
     if (!map->load(fileName)) return nullptr;
     return map;
+}
+
+// The map's power-ups into the match's entities. The host and the joining machines also enter
+// them in the match's power-up table under their numbers, which the power-ups keep for the
+// messages that name them.
+void placePowerups(Game& match, Map& map, bool numbered) {
+    map.addPowerupsToGame();
+    if (!numbered) return;
+    for (const auto& [number, powerup] : *map.getPowerups()) {
+        powerup->setIndex(number);
+        match.registerPowerup(powerup, number);
+    }
 }
 
 }  // namespace
@@ -83,6 +96,7 @@ bool Game::loadMap(int mapNumber) {
             controllersById[hostId] = controller;
         }
     }
+    placePowerups(*this, *map, !localGame);
     return false;
 }
 
@@ -130,6 +144,7 @@ void Game::onCharacterSpawn(const ReceivedPacket* packet) {
         ownController = new ClientKeyboardController(own, keyCodes.data());
         addController(ownController);
     }
+    placePowerups(*this, *map, true);
     inGame = true;
 }
 
