@@ -1,5 +1,8 @@
 #include "main_loop.h"
 
+#include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "d3d8.h"
@@ -13,6 +16,25 @@
 #include "win32.h"
 
 namespace {
+
+// Set by SIGUSR1: the next pass writes what this machine holds of the match to
+// "pyrelle-state.txt" in the working directory, so that a test can compare the machines of one
+// match. The file appears whole: it is written under another name first.
+volatile std::sig_atomic_t stateDumpRequested = 0;
+
+void requestStateDump(int) {
+    stateDumpRequested = 1;
+}
+
+void dumpStateIfRequested() {
+    if (!stateDumpRequested) return;
+    stateDumpRequested = 0;
+    {
+        std::ofstream out("pyrelle-state.txt.part", std::ios::trunc);
+        game->writeState(out);
+    }
+    std::rename("pyrelle-state.txt.part", "pyrelle-state.txt");
+}
 
 // One frame: the match, and the frame rate in the top left corner over it. A failed BeginScene
 // draws nothing and counts no frame.
@@ -48,12 +70,14 @@ void idlePass(FrameTimer& frameTimer) {
     // The host's broadcast runs on the frame's time, not the step's.
     if (game->isServerRunning()) game->sendServerUpdates(dt);
     game->processPackets();
+    dumpStateIfRequested();
     drawFrame(frameTimer);
 }
 
 }  // namespace
 
 int mainLoop() {
+    std::signal(SIGUSR1, requestStateDump);
     FrameTimer frameTimer;
     frameTimer.start();
     MSG msg{};

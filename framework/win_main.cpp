@@ -45,7 +45,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
         result = mainLoop();
     } catch (const TezException& exception) {
         exception.show();
-        result = 0;
+        // A program that ends on a failure says so in its exit status.
+        result = 1;
     }
     tearDown();
     return result;

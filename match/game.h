@@ -8,11 +8,12 @@
 // game_rounds.cpp (map loading, rounds and joining), game_update.cpp (fixed step and input),
 // game_draw.cpp (the frame), game_packets.cpp (the packet dispatch and the library events),
 // game_handlers.cpp (the game messages of play), game_send.cpp (sending the game messages),
-// game_broadcast.cpp (the host's broadcast and map vote).
+// game_broadcast.cpp (the host's broadcast and map vote), game_state_dump.cpp (the state as text).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <list>
 #include <map>
 #include <memory>
@@ -111,6 +112,9 @@ public:
     void draw();
     // The host's broadcast of the player states and homing-bomb positions, and the map vote.
     void sendServerUpdates(float frameSeconds);
+    // What this machine holds of the match (players, wins, figures), as text for comparing the
+    // machines of one match.
+    void writeState(std::ostream& out);
 
     // Sending the game messages (game_send.cpp): each hands a filled message to the library with
     // its kind's settings.

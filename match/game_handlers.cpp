@@ -72,14 +72,12 @@ void Game::onClientState(const ReceivedPacket* packet) {
     auto* controller = dynamic_cast<MovementStateController*>(controllersById[packet->sender]);
     if (!figure || !controller) return;
 
+    // The report gives where the figure stood when it was sent, d seconds ago: it is placed there
+    // and walks on by d in the reported state. (Taking back the walk of the previous state as
+    // well would leave it d seconds of walking short of where its player stopped it.)
     const float d = delayOf(message->sendTime);
     figure->setPosition(message->x, message->y);
-    // The figure has walked or stood by the previous report's state since the report was sent:
-    // that time is taken back and replayed in the reported state.
-    if (controller->isMoving())
-        figure->rewindMove(d);
-    else
-        figure->rewindTime(d);
+    figure->rewindTime(d);
     controller->setState(message->direction, message->moving);
     if (message->moving != 0)
         figure->move(message->direction, d, true);

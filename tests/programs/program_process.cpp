@@ -1,6 +1,7 @@
 #include "program_process.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,12 +12,18 @@
 #include <thread>
 
 ProgramRun startProgram(const std::string& program, const std::string& workingDirectory,
-                        const std::map<std::string, std::optional<std::string>>& environment) {
+                        const std::map<std::string, std::optional<std::string>>& environment,
+                        const std::string& networkNamespace) {
     ProgramRun run;
     run.stderrPath = workingDirectory + "/stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(workingDirectory.c_str()) != 0) _exit(127);
+        if (!networkNamespace.empty()) {
+            const std::string path = "/var/run/netns/" + networkNamespace;
+            const int space = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (space < 0 || setns(space, CLONE_NEWNET) != 0) _exit(126);
+        }
         int err = open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int null = open("/dev/null", O_RDWR);
         dup2(err, STDERR_FILENO);

@@ -14,9 +14,11 @@ struct ProgramRun {
     std::string stderrPath;
 };
 
-// Starts the program; variables mapped to nullopt are removed from the environment.
+// Starts the program; variables mapped to nullopt are removed from the environment. With a
+// network namespace named (one that `ip netns` keeps), the program runs inside it.
 ProgramRun startProgram(const std::string& program, const std::string& workingDirectory,
-                        const std::map<std::string, std::optional<std::string>>& environment);
+                        const std::map<std::string, std::optional<std::string>>& environment,
+                        const std::string& networkNamespace = "");
 
 // The exit code once the program has ended, or nullopt when it is still running at the deadline
 // (it is then killed).

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "game_directory.h"
 #include "program_process.h"
 #include "screen.h"
 
@@ -45,7 +46,7 @@ TEST_F(ProgramTest, WithoutADisplayEachProgramReportsTheWindowAndEmptiesItsTrace
                                        {"SDL_VIDEODRIVER", "x11"}});
         std::optional<int> exitCode = waitForExit(run, 20s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
-        EXPECT_EQ(*exitCode, 0) << program;
+        EXPECT_EQ(*exitCode, 1) << program;
         EXPECT_NE(readFile(run.stderrPath).find("Super Pyrelle Error: Error Creating Window"),
                   std::string::npos)
             << program << ": " << readFile(run.stderrPath);
@@ -60,7 +61,7 @@ TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) 
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
         std::optional<int> exitCode = waitForExit(run, 20s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
-        EXPECT_EQ(*exitCode, 0) << program;
+        EXPECT_EQ(*exitCode, 1) << program;
         std::string errors = readFile(run.stderrPath);
         EXPECT_EQ(errors.rfind("Super Pyrelle Error: ", 0), 0u) << program << ": " << errors;
     }
@@ -164,13 +165,9 @@ std::string waitForScreen(const std::string& window, const Expected (&points)[N]
 class GameDirectoryTest : public ProgramTest {
 protected:
     void prepare(const fs::path& where, bool withMaps) {
-        fs::create_directories(where);
-        fs::create_directory_symlink(fs::path(PYRELLE_PROGRAM_DIR) / "grfx", where / "grfx");
-        fs::create_directory_symlink(fs::path(PYRELLE_PROGRAM_DIR) / "sfx", where / "sfx");
-        if (!withMaps) return;
-        fs::create_directories(where / "maps");
-        std::ofstream(where / "maps" / "map0.map") << meadowMap;
-        std::ofstream(where / "maps" / "map3.map") << stripMap;
+        prepareGameDirectory(where, PYRELLE_PROGRAM_DIR,
+                             withMaps ? std::map<int, std::string>{{0, meadowMap}, {3, stripMap}}
+                                      : std::map<int, std::string>{});
     }
 
     ProgramRun start(const char* program, const fs::path& where) {
@@ -186,6 +183,7 @@ TEST_F(GameDirectoryTest, WithoutTheMapsFolderEachProgramReportsTheStartingMap) 
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
         std::optional<int> exitCode = waitForExit(run, 20s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
+        EXPECT_EQ(*exitCode, 1) << program;
         EXPECT_EQ(readFile(run.stderrPath),
                   "Super Pyrelle Error: Error loading the starting map.\n")
             << program;

@@ -52,6 +52,13 @@ Shot shoot(const std::string& window) {
 
 void pressKey(const std::string& window, const std::string& key) {
     // Held for a while, so that the game's fixed steps see it down.
-    commandOutput("xdotool windowfocus --sync " + window + " keydown " + key + " sleep 0.2 keyup " +
-                  key + " 2>/dev/null");
+    holdKey(window, key, std::chrono::milliseconds(200));
+}
+
+void holdKey(const std::string& window, const std::string& key, std::chrono::milliseconds time) {
+    // The game takes the keyboard back in its next pass after the focus comes: a key pressed
+    // at once would go unseen.
+    commandOutput("xdotool windowfocus --sync " + window + " sleep 0.25 keydown " + key +
+                  " sleep " + std::to_string(static_cast<double>(time.count()) / 1000.0) +
+                  " keyup " + key + " 2>/dev/null");
 }

@@ -24,5 +24,7 @@ std::optional<std::string> windowOf(pid_t pid, std::chrono::milliseconds limit);
 Shot shoot(const std::string& window);
 // Gives the window the keyboard focus and presses and releases the key (an X key name).
 void pressKey(const std::string& window, const std::string& key);
+// The same, holding the key down for the time.
+void holdKey(const std::string& window, const std::string& key, std::chrono::milliseconds time);
 // The output of a shell command.
 std::string commandOutput(const std::string& command);

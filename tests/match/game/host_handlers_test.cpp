@@ -71,10 +71,15 @@ TEST_F(HostTest, MovementReportPlacesTheFigureAndReplaysTheDelayInTheReportedSta
     EXPECT_EQ(guestController()->getDirection(), DownRight);
     EXPECT_EQ(guestController()->isMoving(), 1);
 
-    // It walked the delay of the stop report too far: that walk is taken back.
+    // Stopped: it stands where its player stopped it, however long the report took.
     receive(clientState(DownRight, 0, 5.0f, 0.2f, 100), guest);
-    EXPECT_NEAR(guestFigure->getPosition()->x, 5.0f - 0.1f * speed, 0.01f);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 5.0f);
     EXPECT_EQ(guestController()->isMoving(), 0);
+    // Turning while walking: the new walk starts at the reported place.
+    receive(clientState(DownRight, 1, 5.0f, 0.2f), guest);
+    receive(clientState(DownLeft, 1, 5.5f, 0.2f, 100), guest);
+    EXPECT_NEAR(guestFigure->getPosition()->x, 5.5f, 0.01f);
+    EXPECT_NEAR(guestFigure->getPosition()->y, 0.2f + 0.1f * speed, 0.01f);
     EXPECT_TRUE(testServer().sent.empty());
 }
 

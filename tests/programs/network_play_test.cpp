@@ -1,0 +1,305 @@
+// Network play of the real programs, each a process of its own on this machine's loopback under
+// the X display, played with real key presses. What each machine holds of the match is read from
+// the state that a program writes on SIGUSR1 ("pyrelle-state.txt"); what a player sees, from
+// screen shots and the error box's text on standard error.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "game_directory.h"
+#include "network_state.h"
+#include "program_process.h"
+#include "screen.h"
+#include "zekorum.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Ids = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t hostId = 15;
+
+// A flat strip of 8 by 3 tiles with two spawn points five tiles apart: one explosion never reaches
+// both figures, and a homing bomb walks the way between them in under two seconds.
+const std::string arena = flatMap(8, 3, {{1, 1}, {6, 1}});
+
+// Figures of three hit points with three homing bombs, invincible for 3 s after a hit; rounds
+// restart 5 s after their end.
+const std::string baseConfig =
+    "[Character]\nhp=3\nnumHoming=3\ninvincibleTime=3.0\n[EndGame]\ntimeToReset=5.0\n";
+
+// The view follows the own figure, which stands in the middle of a spawn tile: the screen's middle
+// row shows grass a little below the figure whichever spawn point it got.
+bool showsTheMap(const Shot& shot) {
+    if (shot.width != 800 || shot.height != 600) return false;
+    const std::uint32_t colour = shot.at(400, 340);
+    const int red = colour >> 16, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
+    return green > red && green > blue;
+}
+
+// Whether white text shows in the rows of the waiting notice (the frame rate stands above them).
+bool showsTheWaitingNotice(const Shot& shot) {
+    if (shot.width != 800 || shot.height != 600) return false;
+    for (int y = 42; y < 58; ++y)
+        for (int x = 20; x < 300; ++x)
+            if (shot.at(x, y) == 0xFFFFFF) return true;
+    return false;
+}
+
+class NetworkPlayTest : public ::testing::Test {
+protected:
+    struct Machine {
+        ProgramRun run;
+        fs::path directory;
+        std::string window;
+    };
+
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+        directory = fs::temp_directory_path() /
+                    ("pyrelle_network_" + std::to_string(getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(directory);
+    }
+    void TearDown() override {
+        for (const ProgramRun& run : started)
+            if (waitpid(run.pid, nullptr, WNOHANG) == 0) {
+                kill(run.pid, SIGKILL);
+                waitpid(run.pid, nullptr, 0);
+            }
+        fs::remove_all(directory);
+    }
+
+    // Starts the program in a directory of its own with the arena as map 0 and the configuration
+    // added to the base one; waits for its window unless told not to.
+    Machine launch(const char* program, const std::string& name, const std::string& config = "",
+                   bool withWindow = true, const std::string& networkNamespace = "") {
+        Machine machine;
+        machine.directory = directory / name;
+        prepareGameDirectory(machine.directory, PYRELLE_PROGRAM_DIR, {{0, arena}},
+                             baseConfig + config);
+        machine.run = startProgram(
+            std::string(PYRELLE_PROGRAM_DIR) + "/" + program, machine.directory.string(),
+            {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}}, networkNamespace);
+        started.push_back(machine.run);
+        if (!withWindow) return machine;
+        std::optional<std::string> window = windowOf(machine.run.pid, 20s);
+        EXPECT_TRUE(window.has_value()) << name << ": " << readFile(machine.run.stderrPath);
+        machine.window = window.value_or("");
+        return machine;
+    }
+
+    // A joining program whose round has begun (it shows the map).
+    Machine join(const std::string& name, const std::string& config = "",
+                 const std::string& networkNamespace = "") {
+        Machine machine = launch("pyrelle-client", name, config, true, networkNamespace);
+        EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(machine.window)); }, 20s))
+            << name << ": " << readFile(machine.run.stderrPath);
+        return machine;
+    }
+
+    std::optional<MatchState> stateOf(const Machine& machine) {
+        return readMatchState(machine.run.pid, machine.directory);
+    }
+
+    // Waits until both machines hold the same match, and answers the last difference found.
+    std::string waitForAgreement(const Machine& a, const Machine& b,
+                                 std::chrono::milliseconds limit = 10s) {
+        std::string difference;
+        waitFor(
+            [&] {
+                const auto first = stateOf(a);
+                const auto second = stateOf(b);
+                difference = first && second ? disagreement(*first, *second) : "no state";
+                return difference.empty();
+            },
+            limit);
+        return difference;
+    }
+
+    // Waits until the machine's state meets the test.
+    template <class Test>
+    bool waitForState(const Machine& machine, Test test, std::chrono::milliseconds limit) {
+        return waitFor(
+            [&] {
+                const auto state = stateOf(machine);
+                return state && test(*state);
+            },
+            limit);
+    }
+
+    // The program ends within the limit; answers its exit code, or -1.
+    int exitOf(const Machine& machine, std::chrono::milliseconds limit = 20s) {
+        return waitForExit(machine.run, limit).value_or(-1);
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        do {
+            if (condition()) return true;
+            std::this_thread::sleep_for(200ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+    fs::path directory;
+    std::vector<ProgramRun> started;
+};
+
+TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
+    Machine host = launch("pyrelle-server", "host");
+    Machine guest = join("guest");
+    const auto start = stateOf(host);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->players, (Ids{hostId, 0}));
+    EXPECT_EQ(waitForAgreement(host, guest), "");
+
+    // Each walks; each machine sees both walks end in the same places.
+    holdKey(guest.window, "Up", 400ms);
+    holdKey(host.window, "Down", 300ms);
+    EXPECT_EQ(waitForAgreement(host, guest), "");
+    const auto walked = stateOf(host);
+    ASSERT_TRUE(walked);
+    EXPECT_LT(walked->figures.at(0).y, start->figures.at(0).y - 0.5f) << "the guest walked";
+    EXPECT_GT(walked->figures.at(hostId).y, start->figures.at(hostId).y + 0.5f);
+
+    // The guest fires a homing bomb at its first target, the host's figure; the host picks the
+    // guest as its target and fires back. Each hit shows on both machines.
+    pressKey(guest.window, "h");
+    EXPECT_TRUE(waitForState(
+        host, [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }, 10s));
+    pressKey(host.window, "Tab");
+    pressKey(host.window, "h");
+    EXPECT_TRUE(waitForState(
+        guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }, 10s));
+    EXPECT_EQ(waitForAgreement(host, guest), "");
+
+    // The guest quits: the host unlists it and its figure dies there (a player who left).
+    pressKey(guest.window, "Escape");
+    EXPECT_EQ(exitOf(guest), 0);
+    EXPECT_EQ(readFile(guest.run.stderrPath), "");
+    EXPECT_TRUE(waitForState(
+        host, [](const MatchState& s) { return s.players == Ids{hostId} && s.figures.at(0).dead; },
+        10s));
+
+    // One delay per player state about the host's figure, each a loopback's fraction of a second.
+    std::istringstream delays(readFile((guest.directory / "OUTCLIENT.TXT").string()));
+    int count = 0;
+    for (float delay; delays >> delay; ++count) {
+        EXPECT_GE(delay, 0.0f);
+        EXPECT_LT(delay, 0.5f);
+    }
+    EXPECT_TRUE(delays.eof()) << "every line a number";
+    EXPECT_GT(count, 10);
+
+    pressKey(host.window, "Escape");
+    EXPECT_EQ(exitOf(host), 0);
+    EXPECT_EQ(readFile(host.run.stderrPath), "");
+    EXPECT_EQ(fs::file_size(host.directory / "OUTCLIENT.TXT"), 0u);
+}
+
+TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
+    Machine host = launch("pyrelle-server", "host");
+    Machine guest = join("guest");
+    // The host's three homing bombs, each after the guest's invincibility has run out.
+    pressKey(host.window, "Tab");
+    for (int hp = 2; hp >= 0; --hp) {
+        pressKey(host.window, "h");
+        EXPECT_TRUE(waitForState(
+            guest, [&](const MatchState& s) { return s.figures.at(0).hp == hp; }, 10s))
+            << hp;
+        EXPECT_EQ(waitForAgreement(host, guest), "") << hp;
+        std::this_thread::sleep_for(3200ms);
+    }
+    // The guest's figure has died; the host scores the round, and both start the next one.
+    const auto scored = [](const MatchState& s) {
+        return s.wins.count(hostId) && s.wins.at(hostId) == 1 && !s.figures.at(0).dead &&
+               s.figures.at(0).hp == 3;
+    };
+    EXPECT_TRUE(waitForState(host, scored, 15s));
+    EXPECT_TRUE(waitForState(guest, scored, 15s));
+    EXPECT_EQ(waitForAgreement(host, guest), "");
+}
+
+TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
+    Machine host = launch("pyrelle-server", "host");
+    Machine first = join("first");
+    Machine second = launch("pyrelle-client", "second", "[Network]\nclientNum=2\n");
+    EXPECT_TRUE(waitFor([&] { return showsTheWaitingNotice(shoot(second.window)); }, 20s));
+    EXPECT_FALSE(showsTheMap(shoot(second.window)));
+    EXPECT_TRUE(waitForState(
+        host,
+        [](const MatchState& s) {
+            return s.players == Ids{hostId, 0, 1};
+        },
+        10s));
+    EXPECT_EQ(stateOf(host)->figures.count(1), 0u);
+
+    // The first guest leaves: its figure dies, the round ends, and the next one has the second.
+    pressKey(first.window, "Escape");
+    EXPECT_EQ(exitOf(first), 0);
+    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 20s));
+    EXPECT_TRUE(waitForState(
+        host,
+        [](const MatchState& s) {
+            return s.players == Ids{hostId, 1} && s.figures.count(1);
+        },
+        10s));
+    EXPECT_EQ(waitForAgreement(host, second), "");
+}
+
+TEST_F(NetworkPlayTest, HostThatLosesAJoiningMachineKeepsPlaying) {
+    Machine host = launch("pyrelle-server", "host");
+    Machine guest = join("guest");
+    kill(guest.run.pid, SIGKILL);
+    EXPECT_TRUE(waitForState(
+        host, [](const MatchState& s) { return s.players == Ids{hostId} && s.figures.at(0).dead; },
+        45s));
+    EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
+    EXPECT_EQ(readFile(host.run.stderrPath), "");
+}
+
+TEST_F(NetworkPlayTest, JoiningProgramWithoutAHostGivesUpAfterFiveSeconds) {
+    Machine guest = launch("pyrelle-client", "guest");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(exitOf(guest, 30s), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 4s);
+    EXPECT_EQ(readFile(guest.run.stderrPath),
+              "Super Pyrelle Error: Failed to connect to specified IP (No response received in 5 "
+              "seconds).  Restart client application to try again.\n");
+}
+
+TEST_F(NetworkPlayTest, FullHostRefusesAnotherJoiningProgram) {
+    Machine host = launch("pyrelle-server", "host");
+    // Fifteen machines fill the host's sixteen places beside its own player, one after the other.
+    std::vector<ZekClientInterface*> others;
+    for (int i = 0; i < 15; ++i) {
+        ZekClientInterface* other = ClientServerFactory::GetZekClientInterface();
+        others.push_back(other);
+        other->connect("127.0.0.1", 45236, 0, 0, 1);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                while (ReceivedPacket* packet = other->receive()) other->releasePacket(packet);
+                return other->isConnected();
+            },
+            10s))
+            << i;
+    }
+
+    Machine guest = launch("pyrelle-client", "guest");
+    EXPECT_EQ(exitOf(guest), 1);
+    EXPECT_EQ(readFile(guest.run.stderrPath),
+              "Super Pyrelle Error: The server you are connecting to is full\n");
+    for (ZekClientInterface* other : others) ClientServerFactory::DestroyZekClientInterface(other);
+    EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
+}
+
+}  // namespace

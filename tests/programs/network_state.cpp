@@ -1,0 +1,81 @@
+#include "network_state.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+MatchState parse(std::istream& in) {
+    MatchState state;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "map") {
+            words >> state.map;
+        } else if (word == "players") {
+            for (std::uint32_t id; words >> id;) state.players.push_back(id);
+        } else if (word == "wins") {
+            int id = 0;
+            words >> id >> state.wins[id];
+        } else if (word == "figure") {
+            int id = 0;
+            FigureState figure;
+            std::string name;
+            words >> id >> name >> figure.dead >> name >> figure.hp >> name >> figure.x >> name >>
+                figure.y;
+            std::getline(words, figure.values);
+            state.figures[id] = figure;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+std::optional<MatchState> readMatchState(pid_t program, const fs::path& directory) {
+    const fs::path file = directory / "pyrelle-state.txt";
+    fs::remove(file);
+    if (kill(program, SIGUSR1) != 0) return std::nullopt;
+    for (int attempt = 0; attempt < 150; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(file);
+        if (in) return parse(in);
+    }
+    return std::nullopt;
+}
+
+std::string disagreement(const MatchState& a, const MatchState& b) {
+    std::ostringstream difference;
+    if (a.map != b.map)
+        difference << "map " << a.map << " and " << b.map;
+    else if (a.players != b.players)
+        difference << "the listed players";
+    else if (a.figures.size() != b.figures.size())
+        difference << "the number of figures";
+    for (const auto& [id, figure] : a.figures) {
+        if (!difference.str().empty()) break;
+        const auto other = b.figures.find(id);
+        if (other == b.figures.end()) {
+            difference << "figure " << id << " on one machine only";
+        } else if (figure.dead != other->second.dead || figure.hp != other->second.hp ||
+                   figure.values != other->second.values) {
+            difference << "figure " << id << ": hp " << figure.hp << " and " << other->second.hp
+                       << ", dead " << figure.dead << " and " << other->second.dead << ", values"
+                       << figure.values << " and" << other->second.values;
+        } else if (std::abs(figure.x - other->second.x) > 0.05f ||
+                   std::abs(figure.y - other->second.y) > 0.05f) {
+            difference << "figure " << id << " at " << figure.x << ", " << figure.y << " and "
+                       << other->second.x << ", " << other->second.y;
+        }
+    }
+    return difference.str();
+}
