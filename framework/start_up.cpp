@@ -13,20 +13,24 @@
 #include "keyboard_device.h"
 #include "park_miller_random.h"
 #include "particle.h"
+#include "powerup.h"
 #include "program_role.h"
 #include "sound_system.h"
 #include "texture_manager.h"
 #include "texture_set.h"
 #include "tez_exception.h"
 #include "timer.h"
+#include "virus.h"
 
 void startUp(HINSTANCE hInstance, int nCmdShow) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
 
     config = new ConfigFile("pyrelle.cfg");
+    Powerup::loadStaticConfig(config);
     EndGame::loadStaticConfig(config);
     Character::loadStaticConfig(*config);
+    Virus::loadStaticConfig(*config);
 
     gameWindow = new GameWindow;
     clientWidth = 800;
