@@ -267,6 +267,15 @@ TEST_F(NetworkPlayTest, HostThatLosesAJoiningMachineKeepsPlaying) {
     EXPECT_EQ(readFile(host.run.stderrPath), "");
 }
 
+TEST_F(NetworkPlayTest, JoiningProgramThatLosesItsHostSaysSo) {
+    Machine host = launch("pyrelle-server", "host");
+    Machine guest = join("guest");
+    kill(host.run.pid, SIGKILL);
+    EXPECT_EQ(exitOf(guest, 45s), 1);
+    EXPECT_EQ(readFile(guest.run.stderrPath),
+              "Super Pyrelle Error: The connection has been lost\n");
+}
+
 TEST_F(NetworkPlayTest, JoiningProgramWithoutAHostGivesUpAfterFiveSeconds) {
     Machine guest = launch("pyrelle-client", "guest");
     const auto started = std::chrono::steady_clock::now();
@@ -300,6 +309,91 @@ TEST_F(NetworkPlayTest, FullHostRefusesAnotherJoiningProgram) {
               "Super Pyrelle Error: The server you are connecting to is full\n");
     for (ZekClientInterface* other : others) ClientServerFactory::DestroyZekClientInterface(other);
     EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
+}
+
+// Two network namespaces joined by a veth pair whose two ends each delay every packet by
+// 100 ms ± 20 ms and lose 5 % of them: the host's machine and the joining machine, as far apart
+// as a bad connection puts them. The addresses exist only inside the two namespaces.
+class SlowLink {
+public:
+    static constexpr const char* hostAddress = "10.199.16.1";
+
+    SlowLink()
+        : id(std::to_string(getpid())),
+          hostSpace("pyrelle-host-" + id),
+          guestSpace("pyrelle-guest-" + id) {
+        const std::string hostEnd = "pyh" + id, guestEnd = "pyg" + id;
+        const std::string commands[] = {
+            "ip netns add " + hostSpace,
+            "ip netns add " + guestSpace,
+            "ip link add " + hostEnd + " type veth peer name " + guestEnd,
+            "ip link set " + hostEnd + " netns " + hostSpace,
+            "ip link set " + guestEnd + " netns " + guestSpace,
+            "ip -n " + hostSpace + " addr add " + hostAddress + "/24 dev " + hostEnd,
+            "ip -n " + guestSpace + " addr add 10.199.16.2/24 dev " + guestEnd,
+            "ip -n " + hostSpace + " link set " + hostEnd + " up",
+            "ip -n " + guestSpace + " link set " + guestEnd + " up",
+            "tc -n " + hostSpace + " qdisc add dev " + hostEnd +
+                " root netem delay 100ms 20ms loss 5%",
+            "tc -n " + guestSpace + " qdisc add dev " + guestEnd +
+                " root netem delay 100ms 20ms loss 5%",
+        };
+        for (const std::string& command : commands) {
+            if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) continue;
+            failure = "cannot run \"" + command + "\" (needs root, iproute2 and netem)";
+            return;
+        }
+    }
+    ~SlowLink() {
+        // The veth pair goes with its namespaces.
+        std::system(("ip netns del " + hostSpace + " >/dev/null 2>&1").c_str());
+        std::system(("ip netns del " + guestSpace + " >/dev/null 2>&1").c_str());
+    }
+    SlowLink(const SlowLink&) = delete;
+    SlowLink& operator=(const SlowLink&) = delete;
+
+    const std::string id;
+    const std::string hostSpace;
+    const std::string guestSpace;
+    // Why the link could not be made; empty when it stands.
+    std::string failure;
+};
+
+TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
+    SlowLink link;
+    if (!link.failure.empty()) GTEST_SKIP() << link.failure;
+    Machine host = launch("pyrelle-server", "host", "", true, link.hostSpace);
+    Machine guest =
+        join("guest", std::string("[Network]\nconnectIP=") + SlowLink::hostAddress + "\n",
+             link.guestSpace);
+    const auto sameMatch = [&] { return waitForAgreement(host, guest, 20s); };
+    EXPECT_EQ(sameMatch(), "");
+
+    // Walks, a homing bomb each way and a thrown bomb.
+    holdKey(guest.window, "Up", 400ms);
+    holdKey(host.window, "Down", 300ms);
+    pressKey(guest.window, "h");
+    pressKey(host.window, "Tab");
+    pressKey(host.window, "h");
+    holdKey(guest.window, "Shift_L", 500ms);
+    EXPECT_TRUE(waitForState(
+        host,
+        [](const MatchState& s) { return s.figures.at(hostId).hp < 3 && s.figures.at(0).hp < 3; },
+        10s));
+    EXPECT_EQ(sameMatch(), "");
+
+    // The host's last two homing bombs, each after the guest's invincibility: the guest's figure
+    // dies, the host scores the round on both machines, and the next round starts on both.
+    for (int shot = 0; shot < 2; ++shot) {
+        std::this_thread::sleep_for(3200ms);
+        pressKey(host.window, "h");
+    }
+    const auto scored = [](const MatchState& s) {
+        return s.wins.count(hostId) && s.wins.at(hostId) == 1 && s.figures.at(0).hp == 3;
+    };
+    EXPECT_TRUE(waitForState(host, scored, 30s));
+    EXPECT_TRUE(waitForState(guest, scored, 30s));
+    EXPECT_EQ(sameMatch(), "");
 }
 
 }  // namespace
