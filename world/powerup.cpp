@@ -171,6 +171,9 @@ void Powerup::confirmInfection(Character* taker, float latency, VirusKind caught
 }
 
 void Powerup::leaveFreshCopy(float delay) {
+    // The taken power-up leaves the match at its next update: until the fresh one is back, its
+    // number names no power-up, and a second message about it finds none.
+    game->registerPowerup(nullptr, index);
     auto* fresh = new Powerup(rect, z, kind);
     fresh->setIndex(index);
     game->addGameLogic(new RespawnPowerup(fresh, delay));

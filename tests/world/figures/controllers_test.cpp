@@ -23,14 +23,6 @@ constexpr int keys[keyCount] = {0xCB, 0xCD, 0xC8, 0xD0, 0x2A, 0x23, 0x0F};
 
 class ControllersTest : public FiguresFixture {
 protected:
-    template <class Kind>
-    int countOf() {
-        int count = 0;
-        for (const auto& entity : game->getEntities()) {
-            count += dynamic_cast<Kind*>(entity.get()) != nullptr;
-        }
-        return count;
-    }
     // Holds the key for one update and releases it for the next.
     void tap(Controller& controller, SDL_Scancode key) {
         press(key);

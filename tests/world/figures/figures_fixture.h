@@ -43,6 +43,15 @@ protected:
     std::size_t newParticles();
     void press(SDL_Scancode key) { pushKey(key, true); }
     void release(SDL_Scancode key) { pushKey(key, false); }
+    // The match's entities of a kind.
+    template <class Kind>
+    int countOf() {
+        int count = 0;
+        for (const auto& entity : game->getEntities()) {
+            count += dynamic_cast<Kind*>(entity.get()) != nullptr;
+        }
+        return count;
+    }
 
     std::unique_ptr<FakeNetwork> network;
     std::size_t particlesSeen = 0;
