@@ -107,6 +107,38 @@ TEST_F(VirusTest, TheFaceGreenSwingsFrom255To180AndBackInOneSecond) {
     virus.finish();
 }
 
+TEST_F(VirusTest, AnInfectedFaceIsTintedWithThePulsesGreen) {
+    const float point[2] = {400.0f, 300.0f};
+    Character* figure = newFigure(3.5f, 1.5f);
+    // A dark body, so that the reddest pixel is the face's.
+    figure->setColour(6);
+    auto drawn = [&] {
+        device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 0.0f, 0);
+        figure->draw(point);
+    };
+    drawn();
+    int faceX = 0, faceY = 0;
+    std::uint32_t plain = 0;
+    for (int y = 200; y < 300; ++y) {
+        for (int x = 370; x < 430; ++x) {
+            if ((pixel(x, y) >> 16 & 0xFF) > (plain >> 16 & 0xFF)) {
+                plain = pixel(x, y), faceX = x, faceY = y;
+            }
+        }
+    }
+    const auto red = [](std::uint32_t argb) { return static_cast<int>(argb >> 16 & 0xFF); };
+    const auto green = [](std::uint32_t argb) { return static_cast<int>(argb >> 8 & 0xFF); };
+    ASSERT_GT(red(plain), 150);
+
+    figure->setVirus(new Virus(Slowbombs, figure, 5.0f));
+    drawn();
+    EXPECT_NEAR(red(pixel(faceX, faceY)), red(plain) * 50 / 255, 3);
+    EXPECT_NEAR(green(pixel(faceX, faceY)), green(plain), 3);
+    figure->update(0.5f);
+    drawn();
+    EXPECT_NEAR(green(pixel(faceX, faceY)), green(plain) * 180 / 255, 3);
+}
+
 TEST_F(VirusTest, AVirusRunsOutWhenItsLifeIsDown) {
     Character* figure = placed(1, 3.2f, 1.2f);
     for (float life : {-1.0f, 0.0f}) {
