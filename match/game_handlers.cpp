@@ -19,8 +19,10 @@
 #include "homing_bomb.h"
 #include "map.h"
 #include "movement_state_controller.h"
+#include "powerup.h"
 #include "thrown_bomb.h"
 #include "trace_streams.h"
+#include "virus.h"
 
 namespace {
 
@@ -249,9 +251,36 @@ void Game::onHomingPosition(const ReceivedPacket* packet) {
     bomb->update(delayOf(message->sendTime));
 }
 
-void Game::onPowerupTaken(const ReceivedPacket*) {}
+void Game::onPowerupTaken(const ReceivedPacket* packet) {
+    const auto message = readIf<PowerupTakenMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    Powerup* powerup = powerups[message->powerupIndex];
+    if (!powerup) return;
+    Character* taker = getCharacter(message->playerId);
+    if (!taker) return;
+    const float d = delayOf(message->sendTime);
+    if (message->kind != NoInfection)
+        powerup->confirmInfection(taker, d, static_cast<VirusKind>(message->kind));
+    else
+        powerup->confirmPickup(taker, d);
+}
 
-void Game::onInfection(const ReceivedPacket*) {}
+void Game::onInfection(const ReceivedPacket* packet) {
+    const auto message = readIf<InfectionMessage>(isJoiningProgram(), packet);
+    if (!message) return;
+    Character* figure = getCharacter(message->playerId);
+    if (!figure) return;
+    // The host passes a virus on only to a figure without one there; this machine's copy of an
+    // earlier virus may outlive the host's by a little, and ends now as it has on the host.
+    if (Virus* carried = figure->getVirus()) {
+        carried->finish();
+        delete carried;
+        figure->setVirus(nullptr);
+    }
+    auto* virus = new Virus(static_cast<VirusKind>(message->virusKind), figure);
+    figure->setVirus(virus);
+    virus->update(delayOf(message->sendTime));
+}
 
 void Game::onCharacterHit(const ReceivedPacket* packet) {
     const auto message = readIf<CharacterHitMessage>(isJoiningProgram(), packet);

@@ -1,9 +1,10 @@
 // What this machine holds of the match, written as plain text for comparing machines: the map,
-// the listed players, each player's wins, and each figure's life, place and values.
+// the listed players, each player's wins, and each figure's life, place, values and virus.
 #include <ostream>
 
 #include "character.h"
 #include "game.h"
+#include "virus.h"
 
 void Game::writeState(std::ostream& out) {
     out << "map " << currentMap << "\n";
@@ -19,6 +20,7 @@ void Game::writeState(std::ostream& out) {
         out << "figure " << id << " dead " << figure->isDead() << " hp " << stats.hp << " x "
             << rect.x << " y " << rect.y << " speed " << stats.speed << " maxBombs "
             << stats.maxBombs << " blastSize " << stats.blastSize << " maxPower " << stats.maxPower
-            << " numHoming " << stats.numHoming << " bombSize " << stats.bombSize << "\n";
+            << " numHoming " << stats.numHoming << " bombSize " << stats.bombSize << " virus "
+            << (figure->getVirus() ? static_cast<int>(figure->getVirus()->getKind()) : -1) << "\n";
     }
 }

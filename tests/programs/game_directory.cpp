@@ -18,14 +18,16 @@ void prepareGameDirectory(const fs::path& where, const std::string& runDirectory
         std::ofstream(where / "maps" / ("map" + std::to_string(number) + ".map")) << text;
 }
 
-std::string flatMap(int columns, int rows, const std::vector<std::pair<int, int>>& spawns) {
+std::string flatMap(int columns, int rows, const std::vector<Place>& places) {
     std::ostringstream text;
     text << columns << " " << rows << "\n";
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const bool spawn =
-                std::find(spawns.begin(), spawns.end(), std::pair{column, row}) != spawns.end();
-            text << (column ? " " : "") << "0 0 0 " << (spawn ? "S" : "-") << " 0";
+            const auto place = std::find_if(places.begin(), places.end(), [&](const Place& p) {
+                return p.column == column && p.row == row;
+            });
+            text << (column ? " " : "") << "0 0 0 " << (place == places.end() ? '-' : place->kind)
+                 << " 0";
         }
         text << "\n";
     }

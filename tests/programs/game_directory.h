@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 // Creates the directory with links to the run directory's "grfx" and "sfx", the maps by number
@@ -13,5 +12,11 @@
 void prepareGameDirectory(const std::filesystem::path& where, const std::string& runDirectory,
                           const std::map<int, std::string>& maps, const std::string& config = "");
 
-// A map file of flat grass tiles (tile image 0), with spawn points on the tiles (column, row).
-std::string flatMap(int columns, int rows, const std::vector<std::pair<int, int>>& spawns);
+// A tile of a map and what lies on it: 'S' a spawn point, a power-up's letter, or '-'.
+struct Place {
+    int column, row;
+    char kind;
+};
+
+// A map file of flat grass tiles (tile image 0) with the places.
+std::string flatMap(int columns, int rows, const std::vector<Place>& places);

@@ -28,8 +28,10 @@ using Ids = std::vector<std::uint32_t>;
 constexpr std::uint32_t hostId = 15;
 
 // A flat strip of 8 by 3 tiles with two spawn points five tiles apart: one explosion never reaches
-// both figures, and a homing bomb walks the way between them in under two seconds.
-const std::string arena = flatMap(8, 3, {{1, 1}, {6, 1}});
+// both figures, and a homing bomb walks the way between them in under two seconds. Above each
+// spawn point lies an extra bomb, below each one more speed.
+const std::string arena =
+    flatMap(8, 3, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 0, 'B'}, {6, 0, 'B'}, {1, 2, 'D'}, {6, 2, 'D'}});
 
 // Figures of three hit points with three homing bombs, invincible for 3 s after a hit; rounds
 // restart 5 s after their end.
@@ -78,14 +80,15 @@ protected:
         fs::remove_all(directory);
     }
 
-    // Starts the program in a directory of its own with the arena as map 0 and the configuration
-    // added to the base one; waits for its window unless told not to.
+    // Starts the program in a directory of its own with the map text as map 0 and the
+    // configuration added to the base one; waits for its window unless told not to.
     Machine launch(const char* program, const std::string& name, const std::string& config = "",
                    bool withWindow = true, const std::string& networkNamespace = "") {
         Machine machine;
         machine.directory = directory / name;
-        prepareGameDirectory(machine.directory, PYRELLE_PROGRAM_DIR, {{0, arena}},
-                             baseConfig + config);
+        prepareGameDirectory(
+            machine.directory, PYRELLE_PROGRAM_DIR, {{0, mapText}},
+            baseConfig + "[Powerup]\nvirusProb=" + std::to_string(virusProb) + "\n" + config);
         machine.run = startProgram(
             std::string(PYRELLE_PROGRAM_DIR) + "/" + program, machine.directory.string(),
             {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}}, networkNamespace);
@@ -152,6 +155,10 @@ protected:
 
     fs::path directory;
     std::vector<ProgramRun> started;
+    // Map 0 of the programs launched from now on, and the share of their power-ups that are
+    // infected (-1: none, 100: all).
+    std::string mapText = arena;
+    int virusProb = -1;
 };
 
 TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
@@ -170,6 +177,9 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     ASSERT_TRUE(walked);
     EXPECT_LT(walked->figures.at(0).y, start->figures.at(0).y - 0.5f) << "the guest walked";
     EXPECT_GT(walked->figures.at(hostId).y, start->figures.at(hostId).y + 0.5f);
+    // Each walked over a power-up, and took it on both machines.
+    EXPECT_NE(walked->figures.at(0).values.find("maxBombs 2"), std::string::npos);
+    EXPECT_NE(walked->figures.at(hostId).values.find("speed 3.25"), std::string::npos);
 
     // The guest fires a homing bomb at its first target, the host's figure; the host picks the
     // guest as its target and fires back. Each hit shows on both machines.
@@ -226,6 +236,30 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
     };
     EXPECT_TRUE(waitForState(host, scored, 15s));
     EXPECT_TRUE(waitForState(guest, scored, 15s));
+    EXPECT_EQ(waitForAgreement(host, guest), "");
+}
+
+TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) {
+    // Two spawn points side by side, each below an extra bomb; every power-up is infected.
+    mapText = flatMap(4, 3, {{1, 1, 'S'}, {2, 1, 'S'}, {1, 0, 'B'}, {2, 0, 'B'}});
+    virusProb = 100;
+    Machine host = launch("pyrelle-server", "host");
+    Machine guest = join("guest");
+    const auto carries = [](int player) {
+        return [player](const MatchState& s) {
+            return s.figures.at(player).values.find("virus -1") == std::string::npos;
+        };
+    };
+    // The guest walks up onto the power-up above it and catches its virus, back down, and
+    // sideways into the host's figure, which catches it from the guest.
+    holdKey(guest.window, "Up", 400ms);
+    EXPECT_TRUE(waitForState(host, carries(0), 10s));
+    holdKey(guest.window, "Down", 300ms);
+    const auto placed = stateOf(host);
+    ASSERT_TRUE(placed);
+    const bool hostOnTheRight = placed->figures.at(hostId).x > placed->figures.at(0).x;
+    holdKey(guest.window, hostOnTheRight ? "Right" : "Left", 500ms);
+    EXPECT_TRUE(waitForState(host, carries(hostId), 10s));
     EXPECT_EQ(waitForAgreement(host, guest), "");
 }
 

@@ -12,8 +12,10 @@
 #include "dead_reckoning_controller.h"
 #include "homing_bomb.h"
 #include "match/game/game_fixture.h"
+#include "powerup.h"
 #include "thrown_bomb.h"
 #include "trace_streams.h"
+#include "virus.h"
 
 namespace {
 
@@ -216,6 +218,42 @@ TEST_F(JoinTest, HitAndDepartureApplyToTheNamedFigureAndAreDroppedForAPlayerWith
     EXPECT_EQ(statsOf(figure).hp, 0);
     receive(messageBytes(PlayerLeftMessage{.playerId = 200}));
     EXPECT_EQ(inspect().playerIds(), (std::vector<std::uint32_t>{hostId, own}));
+}
+
+TEST_F(JoinTest, PowerupTakenGivesItsChangeOrItsVirusOnceAndItsNumberNamesNothingAfter) {
+    // Map 0's second power-up place (number 1) holds an extra bomb.
+    auto taken = [](std::uint8_t player, std::uint8_t number, std::uint8_t kind) {
+        return messageBytes(
+            PowerupTakenMessage{.playerId = player, .powerupIndex = number, .kind = kind});
+    };
+    Character* taker = game->getCharacter(other);
+    ASSERT_NE(inspect().powerups()[1], nullptr);
+    receive(taken(other, 1, NoInfection));
+    EXPECT_EQ(statsOf(taker).maxBombs, 2);
+    EXPECT_EQ(taker->getVirus(), nullptr);
+    // Taken: until it is back, its number names no power-up.
+    receive(taken(other, 1, NoInfection));
+    receive(taken(other, 200, NoInfection));
+    receive(taken(9, 2, NoInfection));
+    EXPECT_EQ(statsOf(taker).maxBombs, 2);
+
+    receive(taken(own, 0, Frailty));
+    EXPECT_TRUE(Virus::isOfKind(game->getCharacter(own)->getVirus(), Frailty));
+    EXPECT_EQ(statsOf(game->getCharacter(own)).bombSize, 1) << "the virus instead of the change";
+}
+
+TEST_F(JoinTest, InfectionGivesTheNamedFigureTheVirusEndingOneThatItStillCarriesHere) {
+    Character* figure = game->getCharacter(other);
+    const float speed = statsOf(figure).speed;
+    receive(messageBytes(InfectionMessage{.playerId = other, .virusKind = Slowdown}));
+    EXPECT_TRUE(Virus::isOfKind(figure->getVirus(), Slowdown));
+    EXPECT_FLOAT_EQ(statsOf(figure).speed, Virus::slowSpeed);
+
+    receive(messageBytes(InfectionMessage{.playerId = other, .virusKind = Frailty}));
+    EXPECT_TRUE(Virus::isOfKind(figure->getVirus(), Frailty));
+    EXPECT_FLOAT_EQ(statsOf(figure).speed, speed) << "the slowdown has ended";
+    receive(messageBytes(InfectionMessage{.playerId = 9, .virusKind = Frailty}));
+    EXPECT_EQ(game->getCharacter(9), nullptr);
 }
 
 TEST_F(JoinTest, RequestsMeantForTheHostAreIgnoredHere) {
