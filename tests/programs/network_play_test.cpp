@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -261,6 +262,65 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
     holdKey(guest.window, hostOnTheRight ? "Right" : "Left", 500ms);
     EXPECT_TRUE(waitForState(host, carries(hostId), 10s));
     EXPECT_EQ(waitForAgreement(host, guest), "");
+}
+
+// Drops whatever the library object has received.
+void drain(ZekClientInterface& client) {
+    while (ReceivedPacket* packet = client.receive()) client.releasePacket(packet);
+}
+
+TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) {
+    Machine host = launch("pyrelle-server", "host");
+    // A machine of the test's own joins first and gets a figure in the restarted round; the
+    // joining program comes third and waits for the next round.
+    ZekClientInterface* rogue = ClientServerFactory::GetZekClientInterface();
+    rogue->connect("127.0.0.1", 45236, 0, 0, 1);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            drain(*rogue);
+            return rogue->isConnected();
+        },
+        10s));
+    EXPECT_TRUE(waitForState(
+        host, [](const MatchState& s) { return s.figures.count(0); }, 10s));
+    Machine guest = launch("pyrelle-client", "guest");
+    EXPECT_TRUE(waitForState(
+        host,
+        [](const MatchState& s) {
+            return s.players == Ids{hostId, 0, 1};
+        },
+        10s));
+
+    // Messages of every kind, plain and timestamped, of every length up to the library's
+    // largest, with random contents: movement reports, bomb requests and votes among them.
+    std::mt19937 random(1024);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> shortLength(1, 40);
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<std::uint8_t> bytes(i % 100 == 0 ? 1024 : shortLength(random));
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(byte(random));
+        const auto kind = static_cast<std::uint8_t>(20 + i % 17);
+        if (i % 3 == 0) bytes[0] = kind;
+        if (i % 3 == 1 && bytes.size() > 5) {
+            bytes[0] = NetEvent::Timestamp;
+            bytes[5] = kind;
+        }
+        rogue->send(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0, 2, i % 4);
+        if (i % 100 == 0) {
+            drain(*rogue);
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    drain(*rogue);
+    ClientServerFactory::DestroyZekClientInterface(rogue);
+
+    // The rogue's leaving ends the round; the next one is the host's and the joining program's.
+    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(guest.window)); }, 20s))
+        << readFile(host.run.stderrPath);
+    holdKey(guest.window, "Up", 300ms);
+    EXPECT_EQ(waitForAgreement(host, guest), "");
+    EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
+    EXPECT_EQ(readFile(host.run.stderrPath), "");
 }
 
 TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
