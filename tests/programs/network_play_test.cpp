@@ -28,11 +28,19 @@ using Ids = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t hostId = 15;
 
-// A flat strip of 8 by 3 tiles with two spawn points five tiles apart: one explosion never reaches
-// both figures, and a homing bomb walks the way between them in under two seconds. Above each
-// spawn point lies an extra bomb, below each one more speed.
-const std::string arena =
-    flatMap(8, 3, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 0, 'B'}, {6, 0, 'B'}, {1, 2, 'D'}, {6, 2, 'D'}});
+// A flat field of 8 by 6 tiles with three spawn points at least three tiles apart: one explosion
+// never reaches two figures, and a homing bomb walks the way between two in under two seconds.
+// Above each spawn point lies an extra bomb, below each one more speed.
+const std::string arena = flatMap(8, 6,
+                                  {{1, 1, 'S'},
+                                   {6, 1, 'S'},
+                                   {1, 4, 'S'},
+                                   {1, 0, 'B'},
+                                   {6, 0, 'B'},
+                                   {1, 3, 'B'},
+                                   {1, 2, 'D'},
+                                   {6, 2, 'D'},
+                                   {1, 5, 'D'}});
 
 // Figures of three hit points with three homing bombs, invincible for 3 s after a hit; rounds
 // restart 5 s after their end.
@@ -321,6 +329,40 @@ TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) 
     EXPECT_EQ(waitForAgreement(host, guest), "");
     EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
     EXPECT_EQ(readFile(host.run.stderrPath), "");
+}
+
+TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
+    Machine host = launch("pyrelle-server", "host");
+    Machine first = join("first");
+    Machine second = launch("pyrelle-client", "second", "[Network]\nclientNum=2\n");
+    EXPECT_TRUE(waitForState(
+        host,
+        [](const MatchState& s) {
+            return s.players == Ids{hostId, 0, 1};
+        },
+        10s));
+
+    // The host's homing bombs end the first guest's round; the next one places all three.
+    pressKey(host.window, "Tab");
+    for (int shot = 0; shot < 3; ++shot) {
+        pressKey(host.window, "h");
+        std::this_thread::sleep_for(3200ms);
+    }
+    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 20s));
+    EXPECT_TRUE(waitForState(
+        host, [](const MatchState& s) { return s.figures.size() == 3; }, 10s));
+
+    // Each guest walks; the other guest sees the walk through the host.
+    const auto before = stateOf(host);
+    holdKey(first.window, "Up", 300ms);
+    holdKey(second.window, "Down", 300ms);
+    EXPECT_EQ(waitForAgreement(host, first), "");
+    const auto after = stateOf(host);
+    ASSERT_TRUE(before && after);
+    EXPECT_LT(after->figures.at(0).y, before->figures.at(0).y - 0.5f);
+    EXPECT_GT(after->figures.at(1).y, before->figures.at(1).y + 0.5f);
+    EXPECT_EQ(waitForAgreement(host, second), "");
+    EXPECT_EQ(waitForAgreement(first, second), "");
 }
 
 TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
