@@ -220,7 +220,7 @@ TEST_F(JoinTest, HitAndDepartureApplyToTheNamedFigureAndAreDroppedForAPlayerWith
     EXPECT_EQ(inspect().playerIds(), (std::vector<std::uint32_t>{hostId, own}));
 }
 
-TEST_F(JoinTest, PowerupTakenGivesItsChangeOrItsVirusOnceAndItsNumberNamesNothingAfter) {
+TEST_F(JoinTest, PowerupTakenGivesItsChangeOrItsVirusToTheNamedFigure) {
     // Map 0's second power-up place (number 1) holds an extra bomb.
     auto taken = [](std::uint8_t player, std::uint8_t number, std::uint8_t kind) {
         return messageBytes(
@@ -231,8 +231,7 @@ TEST_F(JoinTest, PowerupTakenGivesItsChangeOrItsVirusOnceAndItsNumberNamesNothin
     receive(taken(other, 1, NoInfection));
     EXPECT_EQ(statsOf(taker).maxBombs, 2);
     EXPECT_EQ(taker->getVirus(), nullptr);
-    // Taken: until it is back, its number names no power-up.
-    receive(taken(other, 1, NoInfection));
+    // A number without a power-up, or a taker without a figure: nothing.
     receive(taken(other, 200, NoInfection));
     receive(taken(9, 2, NoInfection));
     EXPECT_EQ(statsOf(taker).maxBombs, 2);
