@@ -114,6 +114,10 @@ int Powerup::getIndex() {
     return index;
 }
 
+bool Powerup::isTaken() {
+    return taken;
+}
+
 void Powerup::pickUp(Character* taker) {
     if (clientInterface->isConnected() || taken) {
         return;
@@ -171,10 +175,11 @@ void Powerup::confirmInfection(Character* taker, float latency, VirusKind caught
 }
 
 void Powerup::leaveFreshCopy(float delay) {
-    // The taken power-up leaves the match at its next update: until the fresh one is back, its
-    // number names no power-up, and a second message about it finds none.
-    game->registerPowerup(nullptr, index);
     auto* fresh = new Powerup(rect, z, kind);
     fresh->setIndex(index);
+    // The taken power-up leaves the match at its next update; the waiting copy stands for the
+    // number from now on. A joining machine can hear of the host's taking of the returned copy
+    // before its own copy is back, and then repeats it on the waiting one.
+    game->registerPowerup(fresh, index);
     game->addGameLogic(new RespawnPowerup(fresh, delay));
 }

@@ -37,6 +37,7 @@ public:
     // The number in the map's power-up table, which the messages carry as its low byte.
     void setIndex(int index);
     int getIndex();
+    bool isTaken();
 
     // The host's (and the local program's) decision on a touch; nothing on a joining machine.
     void pickUp(Character* taker);

@@ -48,6 +48,12 @@ bool RespawnPowerup::update(float dt) {
 }
 
 void RespawnPowerup::respawn() {
+    // Taken while it waited: a fresher copy has replaced it, and this one does not come back.
+    if (powerup->isTaken()) {
+        delete powerup;
+        powerup = nullptr;
+        return;
+    }
     const Rect& rect = *powerup->getPosition();
     const Point centre = rect.getCenter();
     const float base = powerup->getZ() + 2.0f;

@@ -18,7 +18,8 @@ public:
     // True once the power-up has been handed to the match. The sound and the return never fall in
     // the same update.
     bool update(float dt) override;
-    // The burst of 25 particles, then the power-up into the match's entities and power-up table.
+    // The burst of 25 particles, then the power-up into the match's entities and power-up table;
+    // a copy taken while it waited is deleted instead.
     void respawn();
 
 private:

@@ -22,6 +22,7 @@ class ClientKeyboardController;
 // What the figures' tests read and set inside the match object.
 struct GameInspector {
     static Game::EffectList& effects(Game& match) { return match.effects; }
+    static std::map<std::int32_t, Powerup*>& powerups(Game& match) { return match.powerups; }
     static void setOwnController(Game& match, ClientKeyboardController* controller) {
         match.ownController = controller;
     }

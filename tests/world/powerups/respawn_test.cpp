@@ -66,6 +66,32 @@ TEST_F(RespawnTest, AJoiningMachinesCopyComesBackTheMessagesDelayEarlier) {
     }
 }
 
+// A joining machine can hear of the host's taking of a returned power-up before its own copy is
+// back: the waiting copy, which the number names, is taken instead, and only the freshest returns.
+TEST_F(RespawnTest, ATakingHeardBeforeTheCopyIsBackTakesTheWaitingCopy) {
+    Powerup::respawnTime = 2.0f;
+    network->client.connected = true;
+    auto& table = GameInspector::powerups(*game);
+    Character* figure = placed(0, 4.2f, 2.2f);
+    Powerup* first = lyingUnder(placed(1, 2.2f, 1.2f), 'E');
+    first->setIndex(3);
+    game->registerPowerup(first, 3);
+
+    first->confirmPickup(figure, 0.0f);
+    Powerup* waiting = table[3];
+    ASSERT_NE(waiting, first);
+    waiting->confirmPickup(figure, 0.0f);
+    EXPECT_FLOAT_EQ(statsOf(figure).blastSize, 4.0f);
+    Powerup* freshest = table[3];
+    ASSERT_NE(freshest, waiting);
+
+    EXPECT_NEAR(stepsUntilBack(), 2.0f / dt, 1.0f);
+    EXPECT_EQ(newParticles(), 25u);
+    EXPECT_EQ(countOf<Powerup>(), 1);
+    EXPECT_EQ(game->getEntities().back().get(), freshest);
+    EXPECT_EQ(table[3], freshest);
+}
+
 TEST_F(RespawnTest, AWaitingPowerupGoesWithTheRuleObjectOrTheRound) {
     {
         RespawnPowerup respawn(new Powerup(Rect{1, 1, 0.99f, 0.99f}, 0.0f, 'H'), 5.0f);
