@@ -1,8 +1,11 @@
-// The library's speed over loopback, with a plain UDP ping-pong on the same machine beside it:
-// the one-way latency that the library adds (p50 and p99 of round trips halved), and the
-// messages per second that a host broadcasts to fifteen joining machines.
+// The library's speed over loopback. Latency: round trips of the library and of plain UDP on the
+// same machine, taken in turns, so that each library round trip has a UDP one beside it under the
+// same load; the one-way latency the library adds is half of each difference, given as percentiles
+// of those differences. Throughput: the messages per second that a host broadcasts to fifteen
+// joining machines while it keeps at most a window of messages ahead of the slowest.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,13 +31,13 @@ constexpr std::uint32_t messageLength = 28;  // the game's longest message
 struct Percentiles {
     double p50;
     double p99;
+    double p999;
 };
 
-// Of one-way times in microseconds: half of each round trip.
-Percentiles oneWay(std::vector<double> roundTripsUs) {
-    std::sort(roundTripsUs.begin(), roundTripsUs.end());
-    const auto at = [&](double q) { return roundTripsUs[static_cast<std::size_t>(q * (roundTripsUs.size() - 1))] / 2; };
-    return {at(0.50), at(0.99)};
+Percentiles percentiles(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) { return values[static_cast<std::size_t>(q * (values.size() - 1))]; };
+    return {at(0.50), at(0.99), at(0.999)};
 }
 
 double microsecondsSince(Clock::time_point start) {
@@ -64,41 +67,55 @@ std::uint16_t portOf(int fd) {
 }
 
 // The reference: blocking UDP sockets, one thread answering each datagram at once.
-std::vector<double> udpPingPong() {
-    const int pinger = boundSocket();
-    const int ponger = boundSocket();
-    const sockaddr_in toPonger = loopback(portOf(ponger));
-    const sockaddr_in toPinger = loopback(portOf(pinger));
-    std::thread answer([&] {
-        std::uint8_t buffer[64];
-        for (int i = 0; i < warmUp + roundTrips; ++i) {
-            const auto got = recv(ponger, buffer, sizeof buffer, 0);
-            sendto(ponger, buffer, static_cast<std::size_t>(got), 0, reinterpret_cast<const sockaddr*>(&toPinger),
-                   sizeof toPinger);
-        }
-    });
-    std::vector<double> times;
-    std::uint8_t buffer[64] = {20};
-    for (int i = 0; i < warmUp + roundTrips; ++i) {
-        const auto start = Clock::now();
-        sendto(pinger, buffer, messageLength, 0, reinterpret_cast<const sockaddr*>(&toPonger), sizeof toPonger);
-        recv(pinger, buffer, sizeof buffer, 0);
-        if (i >= warmUp) times.push_back(microsecondsSince(start));
+class UdpEcho {
+public:
+    UdpEcho() : pinger_(boundSocket()), ponger_(boundSocket()), toPonger_(loopback(portOf(ponger_))) {
+        answer_ = std::thread([this] {
+            const sockaddr_in toPinger = loopback(portOf(pinger_));
+            std::uint8_t buffer[64];
+            for (;;) {
+                const auto got = recv(ponger_, buffer, sizeof buffer, 0);
+                if (got <= 0 || buffer[0] == 0) return;  // the stop datagram
+                sendto(ponger_, buffer, static_cast<std::size_t>(got), 0, reinterpret_cast<const sockaddr*>(&toPinger),
+                       sizeof toPinger);
+            }
+        });
     }
-    answer.join();
-    close(pinger);
-    close(ponger);
-    return times;
-}
+    ~UdpEcho() {
+        const std::uint8_t stop = 0;
+        sendto(pinger_, &stop, 1, 0, reinterpret_cast<const sockaddr*>(&toPonger_), sizeof toPonger_);
+        answer_.join();
+        close(pinger_);
+        close(ponger_);
+    }
 
-// Takes the next packet, spinning as a game loop that does nothing else would. Nothing within
-// ten seconds means the library is broken: the run ends.
+    double roundTrip() {
+        std::uint8_t buffer[64] = {20};
+        const auto start = Clock::now();
+        sendto(pinger_, buffer, messageLength, 0, reinterpret_cast<const sockaddr*>(&toPonger_), sizeof toPonger_);
+        recv(pinger_, buffer, sizeof buffer, 0);
+        return microsecondsSince(start);
+    }
+
+private:
+    int pinger_;
+    int ponger_;
+    sockaddr_in toPonger_;
+    std::thread answer_;
+};
+
+// How often a waiting game thread asks for packets: often enough to add only tens of
+// microseconds, rarely enough to leave the cores to the service threads (a thread that spins holds
+// a core that a woken service thread may wait for whole scheduler ticks to get on a busy machine).
+constexpr auto pollInterval = std::chrono::microseconds(20);
+
+// Takes the next packet. Nothing within ten seconds means the library is broken: the run ends.
 template <class Object>
 ReceivedPacket* await(Object& object) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
         if (ReceivedPacket* packet = object.receive()) return packet;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(pollInterval);
     }
     std::fprintf(stderr, "no packet within 10 s\n");
     std::exit(1);
@@ -109,39 +126,71 @@ void awaitEvent(Object& object) {
     object.releasePacket(await(object));
 }
 
-// The library: the host answers each message to its sender, reliably.
-std::vector<double> libraryPingPong(int reliability) {
-    ZekServerInterface* server = ClientServerFactory::GetZekServerInterface();
-    ZekClientInterface* client = ClientServerFactory::GetZekClientInterface();
-    server->start(16, 0, 1, 0);
-    client->connect("127.0.0.1", zekorum::boundPort(*server), 0, 0, 1);
-    awaitEvent(*client);  // accepted
-    awaitEvent(*server);  // new connection
-    std::atomic<bool> done{false};
-    std::thread answer([&] {
-        while (!done) {
-            ReceivedPacket* packet = server->receive();
-            if (packet == nullptr) {
-                std::this_thread::yield();
-                continue;
+// The library: the host's game thread answers each message to its sender, with the same
+// reliability; the joining machine's game thread waits for the answer.
+class LibraryEcho {
+public:
+    explicit LibraryEcho(int reliability)
+        : reliability_(reliability),
+          server_(ClientServerFactory::GetZekServerInterface()),
+          client_(ClientServerFactory::GetZekClientInterface()) {
+        server_->start(16, 0, 1, 0);
+        client_->connect("127.0.0.1", zekorum::boundPort(*server_), 0, 0, 1);
+        awaitEvent(*client_);  // accepted
+        awaitEvent(*server_);  // new connection
+        answer_ = std::thread([this] {
+            while (!done_) {
+                ReceivedPacket* packet = server_->receive();
+                if (packet == nullptr) {
+                    std::this_thread::sleep_for(pollInterval);
+                    continue;
+                }
+                server_->send(packet->bytes, packet->length, 0, reliability_, 0, packet->sender, 0, 0);
+                server_->releasePacket(packet);
             }
-            server->send(packet->bytes, packet->length, 0, reliability, 0, packet->sender, 0, 0);
-            server->releasePacket(packet);
-        }
-    });
-    std::vector<double> times;
-    const std::uint8_t message[messageLength] = {20};
-    for (int i = 0; i < warmUp + roundTrips; ++i) {
-        const auto start = Clock::now();
-        client->send(message, messageLength, 0, reliability, 0);
-        client->releasePacket(await(*client));
-        if (i >= warmUp) times.push_back(microsecondsSince(start));
+        });
     }
-    done = true;
-    answer.join();
-    ClientServerFactory::DestroyZekClientInterface(client);
-    ClientServerFactory::DestroyZekServerInterface(server);
-    return times;
+    ~LibraryEcho() {
+        done_ = true;
+        answer_.join();
+        ClientServerFactory::DestroyZekClientInterface(client_);
+        ClientServerFactory::DestroyZekServerInterface(server_);
+    }
+
+    double roundTrip() {
+        const std::uint8_t message[messageLength] = {20};
+        const auto start = Clock::now();
+        client_->send(message, messageLength, 0, reliability_, 0);
+        client_->releasePacket(await(*client_));
+        return microsecondsSince(start);
+    }
+
+private:
+    int reliability_;
+    ZekServerInterface* server_;
+    ZekClientInterface* client_;
+    std::atomic<bool> done_{false};
+    std::thread answer_;
+};
+
+struct Latency {
+    Percentiles udp;    // one-way, of plain UDP
+    Percentiles added;  // one-way, library minus plain UDP
+};
+
+Latency latency(int reliability) {
+    UdpEcho udp;
+    LibraryEcho library(reliability);
+    std::vector<double> udpOneWay;
+    std::vector<double> added;
+    for (int i = 0; i < warmUp + roundTrips; ++i) {
+        const double reference = udp.roundTrip();
+        const double ours = library.roundTrip();
+        if (i < warmUp) continue;
+        udpOneWay.push_back(reference / 2);
+        added.push_back((ours - reference) / 2);
+    }
+    return {percentiles(udpOneWay), percentiles(added)};
 }
 
 // Messages per second that reach all fifteen joining machines. The host keeps at most a window of
@@ -195,20 +244,24 @@ double broadcastRate(int messages, int window) {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const Percentiles udp = oneWay(udpPingPong());
-    std::printf("one-way latency over loopback, %d round trips of %u bytes (microseconds):\n", roundTrips,
-                messageLength);
-    std::printf("  plain UDP                     p50 %7.1f   p99 %7.1f\n", udp.p50, udp.p99);
+    // Sleeps as short as asked (the default slack adds 50 microseconds to each); the threads
+    // started from here on inherit it.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    std::printf("one-way latency over loopback, %d round trips of %u bytes in turns with plain UDP (microseconds):\n",
+                roundTrips, messageLength);
     for (int reliability : {2, 1}) {
-        const Percentiles library = oneWay(libraryPingPong(reliability));
-        std::printf("  library, reliability %d        p50 %7.1f   p99 %7.1f   added at p99 %7.1f (target < 1000)\n",
-                    reliability, library.p50, library.p99, library.p99 - udp.p99);
+        const Latency measured = latency(reliability);
+        std::printf("  reliability %d: plain UDP p50 %6.1f p99 %6.1f; added by the library p50 %6.1f p99 %6.1f "
+                    "p99.9 %6.1f (target p99.9 <= 1000)\n",
+                    reliability, measured.udp.p50, measured.udp.p99, measured.added.p50, measured.added.p99,
+                    measured.added.p999);
     }
     const int messages = 20000;
-    for (int window : {100, 1000}) {
-        std::printf("host broadcast to 15 joining machines, %d reliable messages of %u bytes, at most %d ahead: "
-                    "%.0f messages/s\n",
-                    messages, messageLength, window, broadcastRate(messages, window));
-    }
+    std::printf("host broadcast to 15 joining machines, %d reliable messages of %u bytes:\n", messages, messageLength);
+    const double near = broadcastRate(messages, 100);
+    std::printf("  at most  100 ahead: %7.0f messages/s\n", near);
+    const double far = broadcastRate(messages, 1000);
+    std::printf("  at most 1000 ahead: %7.0f messages/s (%.2f of the rate at 100 ahead; target >= 0.5)\n", far,
+                far / near);
     return 0;
 }

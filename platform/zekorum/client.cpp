@@ -26,6 +26,8 @@ bool ZekClient::connect(const char* address, std::uint16_t port, std::uint16_t l
     port_ = port;
     link_ = Link{};
     accepted_ = false;
+    acceptedIndex_ = noPlayerId;
+    connected_ = false;
     ended_ = false;
     ENetAddress local{};
     local.host = ENET_HOST_ANY;
@@ -43,7 +45,23 @@ void ZekClient::send(const void* bytes, std::uint32_t length, int, int reliabili
     if (isConnected()) post(bytes, length, reliability, channel, noPlayerId, false);
 }
 
-ReceivedPacket* ZekClient::receive() { return takeReceived(); }
+ReceivedPacket* ZekClient::receive() {
+    ReceivedPacket* packet = takeReceived();
+    if (packet == nullptr || !Inbox::isEvent(packet)) return packet;
+    switch (packet->bytes[0]) {
+    case NetEvent::ConnectionAccepted:
+        ownIndex_ = packet->sender;
+        connected_ = true;
+        break;
+    case NetEvent::ConnectionLost:
+    case NetEvent::Kicked:
+        connected_ = false;
+        break;
+    default:
+        break;
+    }
+    return packet;
+}
 
 void ZekClient::releasePacket(ReceivedPacket* packet) { Inbox::release(packet); }
 
@@ -74,13 +92,15 @@ void ZekClient::handle(const ENetEvent& event) {
         return;
     }
     switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:  // the host's answer comes as an Accept frame
+        configureConnected(link_.peer);
+        break;
     case ENET_EVENT_TYPE_DISCONNECT:
         onDisconnect(event.data);
         break;
     case ENET_EVENT_TYPE_RECEIVE:
         onReceive(event.channelID, event.packet);
         break;
-    case ENET_EVENT_TYPE_CONNECT:  // the host's answer comes as an Accept frame
     case ENET_EVENT_TYPE_NONE:
         break;
     }
@@ -88,11 +108,9 @@ void ZekClient::handle(const ENetEvent& event) {
 
 void ZekClient::onDisconnect(std::uint32_t data) {
     const auto reason = static_cast<Reason>(data);
-    if (accepted_) {
-        const std::uint8_t id = reason == Reason::Stop     ? NetEvent::PlayerDisconnected
-                                : reason == Reason::Kicked ? NetEvent::Kicked
-                                                           : NetEvent::ConnectionLost;
-        pushEvent(id, hostPlayer);
+    if (link_.reported) {
+        // Whether the host stopped, left or vanished, this machine has lost its connection.
+        pushEvent(reason == Reason::Kicked ? NetEvent::Kicked : NetEvent::ConnectionLost, hostPlayer);
     } else if (reason == Reason::Full) {
         pushEvent(NetEvent::ServerFull, noPlayerId);
     }
@@ -104,41 +122,46 @@ void ZekClient::onReceive(std::uint8_t channel, ENetPacket* packet) {
         const auto frame = decodeControlFrame(packet->data, packet->dataLength);
         if (!frame) return;
         if (frame->type != FrameType::Accept) {
-            if (accepted_) handleClockFrame(link_, *frame);
+            handleClockFrame(link_, *frame);
         } else if (!accepted_ && frame->index < maxClients) {
             accepted_ = true;
-            ownIndex_ = frame->index;
-            connected_ = true;
-            pushEvent(NetEvent::ConnectionAccepted, frame->index);
+            acceptedIndex_ = frame->index;
         }
+        acceptWhenSynced();
         return;
     }
-    if (!accepted_) return;
-    if (deliver(link_, hostPlayer, packet) == Inbox::Result::Overflow) {
-        // The host sends faster than the game takes its messages: give the connection up.
-        enet_peer_disconnect_now(link_.peer, static_cast<enet_uint32>(Reason::Lost));
-        pushEvent(NetEvent::ConnectionLost, hostPlayer);
-        end();
-    }
+    if (deliver(link_, hostPlayer, packet) == Inbox::Result::Overflow) giveUp();
+}
+
+void ZekClient::acceptWhenSynced() {
+    if (link_.peer == nullptr || link_.reported || !accepted_ || !link_.clock.synced()) return;
+    if (report(link_, NetEvent::ConnectionAccepted, acceptedIndex_) == Inbox::Result::Overflow) giveUp();
+}
+
+void ZekClient::giveUp() {
+    enet_peer_disconnect_now(link_.peer, static_cast<enet_uint32>(Reason::Lost));
+    if (link_.reported) pushEvent(NetEvent::ConnectionLost, hostPlayer);
+    end();
 }
 
 void ZekClient::dispatch(ENetPacket* packet, std::uint8_t channel, std::uint16_t, bool) {
-    if (accepted_) enet_peer_send(link_.peer, channel, packet);
+    if (link_.reported) enet_peer_send(link_.peer, channel, packet);
 }
 
 void ZekClient::tick(std::int64_t now) {
-    if (accepted_) requestClock(link_, now);
+    // The exchange starts as soon as ENet has connected, alongside the host's acceptance.
+    if (link_.peer != nullptr && link_.peer->state == ENET_PEER_STATE_CONNECTED) requestClock(link_, now);
 }
 
 void ZekClient::leave() {
-    if (link_.peer != nullptr) enet_peer_disconnect(link_.peer, static_cast<enet_uint32>(Reason::Leave));
+    // What the game sent before goes out first.
+    if (link_.peer != nullptr) enet_peer_disconnect_later(link_.peer, static_cast<enet_uint32>(Reason::Leave));
     end();
 }
 
 void ZekClient::end() {
+    link_ = Link{};
     accepted_ = false;
-    connected_ = false;
-    link_.peer = nullptr;
     ended_ = true;
 }
 

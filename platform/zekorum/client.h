@@ -19,6 +19,8 @@ public:
     void disconnect() override;
     void send(const void* bytes, std::uint32_t length, int priority, int reliability,
               int channel) override;
+    // Taking the event that accepts this machine or ends its connection is what changes
+    // isConnected and getOwnPlayerIndex: the game sees the state change in the order of events.
     ReceivedPacket* receive() override;
     void releasePacket(ReceivedPacket* packet) override;
     bool isConnected() override;
@@ -33,6 +35,10 @@ private:
 
     void onDisconnect(std::uint32_t data);
     void onReceive(std::uint8_t channel, ENetPacket* packet);
+    // Reports the acceptance once the host's Accept and a first clock sample are both here.
+    void acceptWhenSynced();
+    // Gives the connection up as lost: the host sends faster than the game takes its messages.
+    void giveUp();
     void end();
 
     // Fixed at connect; the service thread reads them.
@@ -41,11 +47,14 @@ private:
 
     // Service thread only.
     Link link_;
-    bool accepted_ = false;
+    bool accepted_ = false;  // the host's Accept came
+    std::uint16_t acceptedIndex_ = noPlayerId;
 
+    // Game thread only: what the events taken so far say.
     std::atomic<bool> connected_{false};
-    std::atomic<bool> ended_{false};  // the attempt or the connection is over
     std::atomic<std::uint16_t> ownIndex_{noPlayerId};
+
+    std::atomic<bool> ended_{false};  // the attempt or the connection is over
 };
 
 }  // namespace zekorum

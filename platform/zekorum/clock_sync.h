@@ -13,14 +13,22 @@ class ClockSync {
 public:
     // Samples taken one after the other at connection, before the slower rhythm.
     static constexpr int burstSamples = 8;
-    // The rhythm after the burst, and the time after which a request counts as lost.
-    static constexpr std::int64_t requestInterval = 1024 * 65536;  // one second in fine ticks
+    // The rhythm after the burst, and the time after which a request counts as lost once a
+    // sample exists (all times in fine ticks: 1/65536 of a game clock tick).
+    static constexpr std::int64_t requestInterval = 1024 * 65536;  // one second
+    // Before the first sample a lost request is repeated sooner: after a quarter second, then
+    // after twice as long each time, up to the rhythm above.
+    static constexpr std::int64_t firstRetry = 256 * 65536;
+    // Samples beyond these are no measurement: a round trip longer than two seconds, or a peer
+    // clock more than about 136 years (2^32 s) away from ours.
+    static constexpr std::int64_t maxRoundTrip = 2 * requestInterval;
+    static constexpr std::int64_t maxOffset = std::int64_t{1} << 58;
 
-    // Whether a request should leave now (times in fine ticks).
+    // Whether a request should leave now.
     bool wantsRequest(std::int64_t now) const;
     void requested(std::int64_t t0);
-    // Takes the answer to the request that is outstanding; answers false (and changes nothing)
-    // for an answer to any other request.
+    // Takes the answer to the request that is outstanding. Answers false and changes nothing for
+    // an answer to any other request and for one that implies an absurd offset or round trip.
     bool answered(std::int64_t t0, std::int64_t peerTime, std::int64_t t3);
 
     bool synced() const { return count_ > 0; }
@@ -39,10 +47,13 @@ private:
     };
     static constexpr int window = 16;
 
+    std::int64_t lossTimeout() const;
+
     std::array<Sample, window> samples_{};
     int count_ = 0;  // samples taken in all
     int best_ = 0;
     bool pending_ = false;
+    int misses_ = 0;  // requests lost since the last sample
     std::int64_t pendingT0_ = 0;
     std::int64_t lastRequest_ = 0;
 };

@@ -18,6 +18,13 @@ constexpr int idleWaitMs = 5;
 constexpr auto shutdownLimit = std::chrono::milliseconds(250);
 // ENet's bound of buffered data per peer that is not yet handed out (fragments, out-of-order).
 constexpr std::size_t maxWaitingData = 1u << 20;
+// Reliable data in flight per peer. ENet's own window is 64 KB, thousands of the game's messages:
+// a host that sends that much to fifteen machines at once gets most acknowledgements later than
+// ENet's retransmission timeout, which on a fast link is a few milliseconds. ENet then sends every
+// message in flight again and searches its whole list of messages in flight for each duplicate
+// acknowledgement, and the broadcast rate collapses. 8 KB is still hundreds of messages per round
+// trip, far above the game's reliable traffic even on a slow link.
+constexpr enet_uint32 reliableWindow = 8 * 1024;
 
 void initializeEnet() {
     static std::once_flag once;
@@ -108,16 +115,7 @@ void Endpoint::run() {
 void Endpoint::serviceOnce() {
     std::uint64_t wakes = 0;
     [[maybe_unused]] const auto got = read(wakeFd_, &wakes, sizeof wakes);
-
-    std::vector<Outgoing> batch;
-    {
-        std::lock_guard lock(outgoingMutex_);
-        batch.swap(outgoing_);
-    }
-    for (const Outgoing& message : batch) {
-        dispatch(message.packet, message.channel, message.target, message.broadcast);
-        if (message.packet->referenceCount == 0) enet_packet_destroy(message.packet);
-    }
+    dispatchPosted();
 
     ENetEvent event;
     while (enet_host_service(host_, &event, 0) > 0) {
@@ -128,7 +126,20 @@ void Endpoint::serviceOnce() {
     enet_host_flush(host_);
 }
 
+void Endpoint::dispatchPosted() {
+    std::vector<Outgoing> batch;
+    {
+        std::lock_guard lock(outgoingMutex_);
+        batch.swap(outgoing_);
+    }
+    for (const Outgoing& message : batch) {
+        dispatch(message.packet, message.channel, message.target, message.broadcast);
+        if (message.packet->referenceCount == 0) enet_packet_destroy(message.packet);
+    }
+}
+
 void Endpoint::shutDown() {
+    dispatchPosted();
     leave();
     enet_host_flush(host_);
     const auto deadline = std::chrono::steady_clock::now() + shutdownLimit;
@@ -164,6 +175,14 @@ void Endpoint::startLink(Link& link, ENetPeer* peer) {
     applyTimeouts(peer);
 }
 
+void Endpoint::configureConnected(ENetPeer* peer) {
+    // ENet narrows its window of reliable data in flight whenever the round trip varies, which on
+    // a busy machine (millisecond readings) holds a burst of messages back by whole round trips.
+    // A fixed window instead, on both sides (the throttle setting is sent to the peer too).
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    peer->windowSize = reliableWindow;
+}
+
 void Endpoint::sendControl(ENetPeer* peer, const ControlFrame& frame, bool reliable) {
     std::uint8_t bytes[maxControlFrameLength];
     const std::size_t length = encodeControlFrame(frame, bytes);
@@ -192,12 +211,42 @@ Inbox::Result Endpoint::deliver(Link& link, std::uint16_t sender, ENetPacket* pa
     std::uint8_t* bytes = packet->data;
     const std::size_t length = packet->dataLength;
     if (!isGameMessage(bytes, length)) return Inbox::Result::Dropped;
-    if (bytes[0] == NetEvent::Timestamp) {
-        const std::uint32_t arrival = GameClock::ticks(clock_->fine());
-        writeTimestamp(bytes, link.clock.toLocal(readTimestamp(bytes), arrival));
-    }
     const bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
-    return inbox_.push(sender, bytes, static_cast<std::uint32_t>(length), reliable);
+    const std::uint32_t arrival = GameClock::ticks(clock_->fine());
+    const auto size = static_cast<std::uint32_t>(length);
+    if (!link.reported) return hold(link, bytes, size, reliable, arrival);
+    return pass(link, sender, bytes, size, reliable, arrival);
+}
+
+Inbox::Result Endpoint::report(Link& link, std::uint8_t id, std::uint16_t sender) {
+    link.reported = true;
+    pushEvent(id, sender);
+    std::vector<HeldMessage> held;
+    held.swap(link.held);
+    link.heldCost = 0;
+    for (HeldMessage& message : held) {
+        const Inbox::Result result = pass(link, sender, message.bytes.data(),
+                                          static_cast<std::uint32_t>(message.bytes.size()), message.reliable,
+                                          message.arrival);
+        if (result == Inbox::Result::Overflow) return result;
+    }
+    return Inbox::Result::Queued;
+}
+
+Inbox::Result Endpoint::pass(Link& link, std::uint16_t sender, std::uint8_t* bytes, std::uint32_t length,
+                             bool reliable, std::uint32_t arrival) {
+    if (bytes[0] == NetEvent::Timestamp) writeTimestamp(bytes, link.clock.toLocal(readTimestamp(bytes), arrival));
+    return inbox_.push(sender, bytes, length, reliable);
+}
+
+Inbox::Result Endpoint::hold(Link& link, const std::uint8_t* bytes, std::uint32_t length, bool reliable,
+                             std::uint32_t arrival) {
+    const std::uint32_t cost = Inbox::cost(length);
+    const Inbox::Result result = Inbox::admit(link.heldCost, cost, reliable, active_.queueLimitBytes);
+    if (result != Inbox::Result::Queued) return result;
+    link.heldCost += cost;
+    link.held.push_back(HeldMessage{std::vector<std::uint8_t>(bytes, bytes + length), arrival, reliable});
+    return Inbox::Result::Queued;
 }
 
 }  // namespace zekorum

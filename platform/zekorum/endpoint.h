@@ -20,10 +20,22 @@
 
 namespace zekorum {
 
-// One connection: its ENet peer and the clock offset to it.
+// A peer's game message that came before the game was told of the connection.
+struct HeldMessage {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t arrival;  // game clock ticks
+    bool reliable;
+};
+
+// One connection: its ENet peer, the clock offset to it, and whether the game has been told of it
+// (NewConnection on the host, ConnectionAccepted on a joining machine). Until it has, the peer's
+// game messages are held, so that the game sees them after that event and in the order they came.
 struct Link {
     ENetPeer* peer = nullptr;
     ClockSync clock;
+    bool reported = false;
+    std::vector<HeldMessage> held;
+    std::uint32_t heldCost = 0;  // as the receive queue counts it
 };
 
 class Endpoint {
@@ -44,8 +56,9 @@ protected:
     // ---- game thread ----
     // Binds the socket and starts the service thread; false when already open or not bound.
     bool open(const ENetAddress& address, std::size_t peerCount);
-    // Ends the connections gracefully (within a bounded time), stops the service thread, closes
-    // the socket and drops what waits in the queues. Safe when not open and repeated.
+    // Ends the connections gracefully, after what the game sent before (within a bounded time),
+    // stops the service thread, closes the socket and drops what waits in the queues. Safe when
+    // not open and repeated.
     void close();
     bool isOpen() const { return open_.load(); }
     // Hands a message to the service thread, which gives it to dispatch. Ignored when not open or
@@ -66,16 +79,20 @@ protected:
     // Starts ending every connection gracefully; events that follow are not handed to handle.
     virtual void leave() = 0;
 
-    void applyTimeouts(ENetPeer* peer) const;
     void startLink(Link& link, ENetPeer* peer);
+    // Sets what ENet negotiates at its handshake: call once the peer is connected.
+    static void configureConnected(ENetPeer* peer);
     void sendControl(ENetPeer* peer, const ControlFrame& frame, bool reliable);
     // Sends a clock request when the link wants one.
     void requestClock(Link& link, std::int64_t now);
     // Answers a clock request and takes a clock reply; other frames are left to the caller.
     void handleClockFrame(Link& link, const ControlFrame& frame);
-    // Hands a peer's game message to the game, its send time rewritten into our clock; drops it
-    // when it is not a game message or the queue is full of unreliable ones.
+    // Hands a peer's game message to the game, its send time rewritten into our clock, or holds it
+    // while the link is not reported; drops it when it is not a game message or the queue is full
+    // of unreliable ones.
     Inbox::Result deliver(Link& link, std::uint16_t sender, ENetPacket* packet);
+    // Tells the game of the link with the event, then hands it the messages held until now.
+    Inbox::Result report(Link& link, std::uint8_t id, std::uint16_t sender);
     void pushEvent(std::uint8_t id, std::uint16_t sender) { inbox_.pushEvent(id, sender); }
     bool eventsFull() { return inbox_.eventsFull(); }
 
@@ -89,8 +106,15 @@ private:
         bool broadcast;
     };
 
+    Inbox::Result pass(Link& link, std::uint16_t sender, std::uint8_t* bytes, std::uint32_t length,
+                       bool reliable, std::uint32_t arrival);
+    Inbox::Result hold(Link& link, const std::uint8_t* bytes, std::uint32_t length, bool reliable,
+                       std::uint32_t arrival);
+    void applyTimeouts(ENetPeer* peer) const;
     void run();
     void serviceOnce();
+    // Hands what the game has posted to dispatch.
+    void dispatchPosted();
     void shutDown();
     void waitForWork();
     bool hasLivePeers() const;

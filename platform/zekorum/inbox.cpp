@@ -25,14 +25,21 @@ void Inbox::setLimits(std::uint32_t bytesPerSender, std::uint32_t events) {
     eventLimit_ = events;
 }
 
+Inbox::Result Inbox::admit(std::uint32_t used, std::uint32_t cost, bool reliable, std::uint32_t limit) {
+    if (!reliable && used + cost > limit / 2) return Result::Dropped;
+    if (used + cost > limit) return Result::Overflow;
+    return Result::Queued;
+}
+
+bool Inbox::isEvent(const ReceivedPacket* packet) { return !static_cast<const Packet*>(packet)->counted; }
+
 Inbox::Result Inbox::push(std::uint16_t sender, const std::uint8_t* bytes, std::uint32_t length,
                           bool reliable) {
-    const std::uint32_t cost = length + overhead;
     std::lock_guard lock(mutex_);
     std::uint32_t& used = usage_.at(sender);
-    if (!reliable && used + cost > limit_ / 2) return Result::Dropped;
-    if (used + cost > limit_) return Result::Overflow;
-    used += cost;
+    const Result result = admit(used, cost(length), reliable, limit_);
+    if (result != Result::Queued) return result;
+    used += cost(length);
     queue_.push_back(new Packet(sender, bytes, length, true));
     return Result::Queued;
 }
@@ -54,7 +61,7 @@ ReceivedPacket* Inbox::take() {
     auto* packet = static_cast<Packet*>(queue_.front());
     queue_.pop_front();
     if (packet->counted) {
-        usage_.at(packet->sender) -= packet->length + overhead;
+        usage_.at(packet->sender) -= cost(packet->length);
     } else {
         --events_;
     }

@@ -27,6 +27,13 @@ public:
     // Whether as many events wait as the limit allows.
     bool eventsFull();
 
+    // What push answers for a message of the sender whose messages already cost used.
+    static Result admit(std::uint32_t used, std::uint32_t cost, bool reliable, std::uint32_t limit);
+    // What a message of the length costs against its sender's share.
+    static std::uint32_t cost(std::uint32_t length) { return length + overhead; }
+    // Whether a taken packet is one of the library's events.
+    static bool isEvent(const ReceivedPacket* packet);
+
     ReceivedPacket* take();
     static void release(ReceivedPacket* packet);
     // Drops what waits; packets already taken stay valid.

@@ -42,6 +42,8 @@ bool ZekServer::isRunning() { return isOpen(); }
 
 bool ZekServer::postStart() { return isRunning(); }
 
+void ZekServer::begin() { admission_.attach(host_); }
+
 void ZekServer::handle(const ENetEvent& event) {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
@@ -70,21 +72,28 @@ void ZekServer::onConnect(ENetPeer* peer, std::uint32_t data) {
         enet_peer_disconnect(peer, static_cast<enet_uint32>(Reason::Full));
         return;
     }
+    // The slot is held while the clock exchange runs; the machine is accepted after its first
+    // sample (tick sends the requests), so that its first timestamped message is already placed
+    // in our clock.
     startLink(*free, peer);
-    // ENet narrows its window of reliable data in flight whenever the round trip varies, which on
-    // a busy machine (millisecond readings) holds a burst of messages back by whole round trips.
-    // Keep the window open, both ways (the setting is sent to the peer too).
-    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
-    const std::uint16_t index = indexOf(*free);
-    sendControl(peer, ControlFrame{FrameType::Accept, index, 0, 0}, true);
-    pushEvent(NetEvent::NewConnection, index);
+    configureConnected(peer);
+}
+
+void ZekServer::acceptWhenSynced(Link& link) {
+    if (link.reported || !link.clock.synced()) return;
+    const std::uint16_t index = indexOf(link);
+    sendControl(link.peer, ControlFrame{FrameType::Accept, index, 0, 0}, true);
+    if (report(link, NetEvent::NewConnection, index) == Inbox::Result::Overflow) drop(link);
 }
 
 void ZekServer::onDisconnect(ENetPeer* peer, std::uint32_t data) {
     auto* link = static_cast<Link*>(peer->data);
     if (link == nullptr) return;
-    const bool left = data == static_cast<std::uint32_t>(Reason::Leave);
-    pushEvent(left ? NetEvent::PlayerDisconnected : NetEvent::ConnectionLost, indexOf(*link));
+    // The game never heard of a machine that leaves before it is accepted.
+    if (link->reported) {
+        const bool left = data == static_cast<std::uint32_t>(Reason::Leave);
+        pushEvent(left ? NetEvent::PlayerDisconnected : NetEvent::ConnectionLost, indexOf(*link));
+    }
     unlink(*link);
 }
 
@@ -95,21 +104,23 @@ void ZekServer::onReceive(ENetPeer* peer, std::uint8_t channel, ENetPacket* pack
         // A joining machine has no business sending Accept; such frames fall through unhandled.
         if (const auto frame = decodeControlFrame(packet->data, packet->dataLength)) {
             handleClockFrame(*link, *frame);
+            acceptWhenSynced(*link);
         }
         return;
     }
-    const std::uint16_t index = indexOf(*link);
-    if (deliver(*link, index, packet) == Inbox::Result::Overflow) {
-        // The machine sends faster than the game takes its messages: drop it as lost.
-        enet_peer_disconnect(peer, static_cast<enet_uint32>(Reason::Kicked));
-        pushEvent(NetEvent::ConnectionLost, index);
-        unlink(*link);
-    }
+    if (deliver(*link, indexOf(*link), packet) == Inbox::Result::Overflow) drop(*link);
+}
+
+void ZekServer::drop(Link& link) {
+    // What the game sent the machine before goes out first; ENet drops what waits otherwise.
+    enet_peer_disconnect_later(link.peer, static_cast<enet_uint32>(Reason::Kicked));
+    if (link.reported) pushEvent(NetEvent::ConnectionLost, indexOf(link));
+    unlink(link);
 }
 
 void ZekServer::dispatch(ENetPacket* packet, std::uint8_t channel, std::uint16_t target, bool broadcast) {
     for (Link& link : links_) {
-        if (link.peer == nullptr) continue;
+        if (!link.reported) continue;
         const bool isTarget = indexOf(link) == target;
         if (broadcast == isTarget) continue;
         enet_peer_send(link.peer, channel, packet);
@@ -120,14 +131,23 @@ void ZekServer::tick(std::int64_t now) {
     for (Link& link : links_) {
         if (link.peer != nullptr) requestClock(link, now);
     }
+    admission_.expire(Admission::Clock::now(), [this](ENetPeer* peer) {
+        if (auto* link = static_cast<Link*>(peer->data)) unlink(*link);
+        enet_peer_disconnect_now(peer, static_cast<enet_uint32>(Reason::Lost));
+    });
 }
 
 void ZekServer::leave() {
     for (Link& link : links_) {
         if (link.peer == nullptr) continue;
-        enet_peer_disconnect(link.peer, static_cast<enet_uint32>(Reason::Stop));
+        enet_peer_disconnect_later(link.peer, static_cast<enet_uint32>(Reason::Stop));
         unlink(link);
     }
+}
+
+bool ZekServer::isReported(const ENetPeer& peer) {
+    const auto* link = static_cast<const Link*>(peer.data);
+    return link != nullptr && link->reported;
 }
 
 std::uint16_t ZekServer::indexOf(const Link& link) const {
@@ -136,7 +156,7 @@ std::uint16_t ZekServer::indexOf(const Link& link) const {
 
 void ZekServer::unlink(Link& link) {
     link.peer->data = nullptr;
-    link.peer = nullptr;
+    link = Link{};
 }
 
 }  // namespace zekorum

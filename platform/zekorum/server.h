@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "admission.h"
 #include "endpoint.h"
 #include "zekorum.h"
 
@@ -25,6 +26,7 @@ public:
     bool postStart() override;
 
 private:
+    void begin() override;
     void handle(const ENetEvent& event) override;
     void dispatch(ENetPacket* packet, std::uint8_t channel, std::uint16_t target, bool broadcast) override;
     void tick(std::int64_t now) override;
@@ -33,12 +35,18 @@ private:
     void onConnect(ENetPeer* peer, std::uint32_t data);
     void onDisconnect(ENetPeer* peer, std::uint32_t data);
     void onReceive(ENetPeer* peer, std::uint8_t channel, ENetPacket* packet);
+    // Accepts the machine once the first clock sample of it exists.
+    void acceptWhenSynced(Link& link);
+    // Ends the connection of a machine that sends faster than the game takes its messages.
+    void drop(Link& link);
+    static bool isReported(const ENetPeer& peer);
     std::uint16_t indexOf(const Link& link) const;
     void unlink(Link& link);
 
     // Fixed at start; the service thread reads them.
     std::size_t slots_ = 0;
     std::array<Link, maxClients> links_{};
+    Admission admission_{&ZekServer::isReported};
 };
 
 }  // namespace zekorum

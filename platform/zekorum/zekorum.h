@@ -8,8 +8,10 @@
 
 // The first byte of the packets that the library itself hands to the game.
 namespace NetEvent {
-inline constexpr std::uint8_t PlayerDisconnected = 3;  // a player left; sender = that player
-inline constexpr std::uint8_t ConnectionLost = 4;      // a connection died; sender = that player
+inline constexpr std::uint8_t PlayerDisconnected = 3;  // host: a player left; sender = that player
+// Host: a player's connection died; a joining machine: the host stopped, left or vanished.
+// Sender = that player (the host's own player, 15, on a joining machine).
+inline constexpr std::uint8_t ConnectionLost = 4;
 inline constexpr std::uint8_t Kicked = 5;              // the host dropped this machine
 inline constexpr std::uint8_t ConnectionAccepted = 8;  // the host accepted this machine
 inline constexpr std::uint8_t ServerFull = 9;          // the host refused this machine: full
@@ -69,9 +71,11 @@ public:
 
     // Asks the host at the address (text; blanks around it are ignored) and port to accept this
     // machine, from the local UDP port (0: any free port). Asynchronous: the answer comes as
-    // NetEvent::ConnectionAccepted or NetEvent::ServerFull; an attempt that nobody answers gives
-    // no packet at all. The last two values select nothing. Answers false when an attempt or a
-    // connection is already under way or the local port cannot be bound.
+    // NetEvent::ConnectionAccepted (once this machine can place the host's send times in its own
+    // clock; the host's messages that come before it are handed after it) or NetEvent::ServerFull;
+    // an attempt that nobody answers gives no packet at all. The last two values select nothing.
+    // Answers false when an attempt or a connection is already under way or the local port cannot
+    // be bound.
     virtual bool connect(const char* address, std::uint16_t port, std::uint16_t localPort,
                          int reserved1, int reserved2) = 0;
     // Leaves the host gracefully (it sees NetEvent::PlayerDisconnected). Safe in any state, and
@@ -82,9 +86,12 @@ public:
                       int channel) = 0;
     virtual ReceivedPacket* receive() = 0;
     virtual void releasePacket(ReceivedPacket* packet) = 0;
-    // True from the host's acceptance until the connection ends.
+    // True from the moment receive hands out NetEvent::ConnectionAccepted until it hands out the
+    // event that ends the connection (NetEvent::ConnectionLost or NetEvent::Kicked) or disconnect
+    // is called: the state changes in the order of the events the game takes.
     virtual bool isConnected() = 0;
-    // The index the host gave this machine (the sender index the host sees); noPlayerId before.
+    // The index the host gave this machine (the sender index the host sees), from the moment
+    // receive hands out NetEvent::ConnectionAccepted; noPlayerId before.
     virtual std::uint16_t getOwnPlayerIndex() = 0;
 };
 

@@ -56,7 +56,11 @@ TEST(PacketDispatchLoopback, EventsAndMessagesFromBothObjectsReachTheirOperation
     ASSERT_TRUE(joiner->connect(" 127.0.0.1 ", hostPort, 0, 0, 1));
     ASSERT_TRUE(processUntil(game, [&] { return called(game, "onNewConnection"); }));
     const std::uint16_t joinerIndex = game.lastSender;
-    ASSERT_TRUE(processUntil(game, [&] { return joiner->isConnected(); }));
+    // The joiner's own program takes its acceptance, which makes it connected.
+    ASSERT_TRUE(processUntil(game, [&] {
+        if (ReceivedPacket* packet = joiner->receive()) joiner->releasePacket(packet);
+        return joiner->isConnected();
+    }));
     EXPECT_EQ(joiner->getOwnPlayerIndex(), joinerIndex);
     const std::uint8_t vote[] = {24, 3};
     joiner->send(vote, sizeof vote, 2, 2, 0);

@@ -43,7 +43,7 @@ TEST(ZekorumCapacity, MachinesComingAndGoingCannotPileUpEventsWhileTheGameIsBusy
     // A joins and leaves while the host's game takes nothing: two events wait.
     Client a = makeClient();
     ASSERT_TRUE(a->connect("127.0.0.1", port, 0, 0, 1));
-    ASSERT_TRUE(waitUntil([&] { return a->isConnected(); }));
+    ASSERT_TRUE(accepted(*a));
     a->disconnect();
 
     Client b = makeClient();

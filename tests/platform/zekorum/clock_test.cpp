@@ -1,11 +1,15 @@
 // Timestamped messages arrive with their send time in the receiver's game clock: the offset of
-// the NTP-style exchange, the choice of the fastest round trip, and the clamp to the arrival.
+// the NTP-style exchange, the choice of the fastest round trip, the refusal of absurd samples,
+// and the clamp to the arrival; end to end over a link slow enough for a missing sync to show.
 #include <gtest/gtest.h>
 
 #include <time.h>
 
+#include <limits>
+
 #include "clock_sync.h"
 #include "net_fixture.h"
+#include "relay.h"
 
 using namespace nettest;
 using zekorum::ClockSync;
@@ -62,6 +66,64 @@ TEST(ZekorumClockSync, KeepsTheFastestRoundTripAndRefusesUnaskedAnswers) {
     EXPECT_EQ(sync.roundTrip(), 2 * tick);
 }
 
+TEST(ZekorumClockSync, IgnoresSamplesOfAnAbsurdOffsetOrRoundTrip) {
+    constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t small = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* name;
+        std::int64_t t0;
+        std::int64_t peerTime;
+        std::int64_t t3;
+    };
+    const Case cases[] = {
+        {"the largest peer time", 1000 * tick, big, 1001 * tick},
+        {"the smallest peer time", 1000 * tick, small, 1001 * tick},
+        {"the smallest peer time, our clock far on", big / 2, small, big / 2 + tick},
+        {"the largest peer time, our clock far back", small / 2, big, small / 2 + tick},
+        {"an offset past the bound", 0, ClockSync::maxOffset + 1, 0},
+        {"an offset past the bound, behind", 0, -ClockSync::maxOffset - 1, 0},
+        {"a round trip of minutes", 0, 0, 60 * 1024 * tick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClockSync sync;
+        sync.requested(c.t0);
+        EXPECT_FALSE(sync.answered(c.t0, c.peerTime, c.t3));
+        EXPECT_FALSE(sync.synced());
+        // The request still waits for its answer.
+        EXPECT_TRUE(sync.answered(c.t0, c.t0 + 7 * tick, c.t0));
+        EXPECT_EQ(sync.offset(), 7 * tick);
+    }
+}
+
+TEST(ZekorumClockSync, RepeatsALostFirstRequestSoonerThanLaterOnes) {
+    constexpr std::int64_t second = 1024 * tick;
+    ClockSync sync;
+    sync.requested(0);
+    // Before any sample: after a quarter second, then half a second, then a second.
+    EXPECT_FALSE(sync.wantsRequest(second / 4 - 1));
+    EXPECT_TRUE(sync.wantsRequest(second / 4));
+    sync.requested(second / 4);
+    EXPECT_FALSE(sync.wantsRequest(second / 4 + second / 2 - 1));
+    EXPECT_TRUE(sync.wantsRequest(second / 4 + second / 2));
+    sync.requested(second);
+    EXPECT_FALSE(sync.wantsRequest(2 * second - 1));
+    EXPECT_TRUE(sync.wantsRequest(2 * second));
+    ASSERT_TRUE(sync.answered(second, second, second + tick));
+
+    // The burst goes on at once; then a lost request is repeated after a second.
+    for (int i = 1; i < ClockSync::burstSamples; ++i) {
+        const std::int64_t t0 = 2 * second + i * tick;
+        ASSERT_TRUE(sync.wantsRequest(t0));
+        sync.requested(t0);
+        ASSERT_TRUE(sync.answered(t0, t0, t0 + tick));
+    }
+    EXPECT_FALSE(sync.wantsRequest(3 * second));
+    sync.requested(4 * second);
+    EXPECT_FALSE(sync.wantsRequest(5 * second - 1));
+    EXPECT_TRUE(sync.wantsRequest(5 * second));
+}
+
 // A clock of its own for each object: the monotonic clock in nanoseconds, shifted.
 std::int64_t nanoseconds() {
     timespec now{};
@@ -90,7 +152,7 @@ std::uint32_t stampOf(const Message& message) {
            static_cast<std::uint32_t>(message.bytes.at(4)) << 24;
 }
 
-TEST(ZekorumClock, SendTimesArriveInTheReceiversClockWithinTwoTicks) {
+TEST(ZekorumClock, SendTimesArriveInTheReceiversClockOverASlowLink) {
     struct Case {
         const char* name;
         std::int64_t hostShift;    // counts
@@ -99,36 +161,46 @@ TEST(ZekorumClock, SendTimesArriveInTheReceiversClockWithinTwoTicks) {
     // The wrap case: the client's 32-bit clock passes 2^32 during the exchange.
     const std::int64_t wrap = (std::int64_t{1} << 32) * countsPerTick;
     const Case cases[] = {
-        {"host far ahead", 3600 * frequency, 0},
-        {"client far ahead", 0, 86400 * frequency},
-        {"client's clock wraps", 0, wrap - nanoseconds() + frequency / 10},
+        {"host an hour ahead", 3600 * frequency, 0},
+        {"client a day ahead", 0, 86400 * frequency},
+        {"client's clock wraps", 0, wrap - nanoseconds() + frequency},
     };
+    // Each way takes 80 ms, that is 82 ticks. Without the clock exchange a send time would be off
+    // by all of it; with it, by what the scheduling of the relay and of the library's threads on a
+    // busy machine makes uneven between the two ways.
+    constexpr auto delay = 80ms;
+    const auto delayTicks = static_cast<std::int32_t>(delay.count() * 1024 / 1000);
+    constexpr std::int32_t slack = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Server server = makeServer(shiftedClock(c.hostShift));
+        zekorum::Tuning hostTuning = shiftedClock(c.hostShift);
+        zekorum::Tuning clientTuning = shiftedClock(c.clientShift);
+        hostTuning.timeoutMs = clientTuning.timeoutMs = 2000;
+        Server server = makeServer(hostTuning);
         const std::uint16_t port = startServer(*server);
-        Client client = makeClient(shiftedClock(c.clientShift));
-        ASSERT_EQ(join(*server, *client, port), 0);
-        // The exchanges at connection take a few round trips.
-        std::this_thread::sleep_for(50ms);
+        Relay relay(port, delay);
+        Client client = makeClient(clientTuning);
+        ASSERT_EQ(join(*server, *client, relay.port(), 3000ms), 0);
 
-        for (int round = 0; round < 5; ++round) {
-            std::int64_t now = nanoseconds();
-            client->send(stamped(ticksAt(now + c.clientShift)).data(), 7, 0, 2, 0);
+        // From the first message on: the send time in the receiver's clock, so that the delay the
+        // receiver measures is the link's.
+        for (int round = 0; round < 3; ++round) {
+            std::int64_t sent = nanoseconds();
+            client->send(stamped(ticksAt(sent + c.clientShift)).data(), 7, 0, 2, 0);
             const auto atHost = next(*server);
             const std::uint32_t hostNow = ticksAt(nanoseconds() + c.hostShift);
             ASSERT_TRUE(atHost);
             EXPECT_EQ(atHost->bytes[5], 25);
-            EXPECT_LE(std::abs(static_cast<std::int32_t>(stampOf(*atHost) - ticksAt(now + c.hostShift))), 1);
-            EXPECT_LE(static_cast<std::int32_t>(stampOf(*atHost) - hostNow), 0);
+            EXPECT_NEAR(static_cast<std::int32_t>(stampOf(*atHost) - ticksAt(sent + c.hostShift)), 0, slack);
+            EXPECT_GE(static_cast<std::int32_t>(hostNow - stampOf(*atHost)), delayTicks - slack);
 
-            now = nanoseconds();
-            server->send(stamped(ticksAt(now + c.hostShift)).data(), 7, 0, 2, 0, noPlayerId, 1, 0);
+            sent = nanoseconds();
+            server->send(stamped(ticksAt(sent + c.hostShift)).data(), 7, 0, 2, 0, noPlayerId, 1, 0);
             const auto atClient = next(*client);
             const std::uint32_t clientNow = ticksAt(nanoseconds() + c.clientShift);
             ASSERT_TRUE(atClient);
-            EXPECT_LE(std::abs(static_cast<std::int32_t>(stampOf(*atClient) - ticksAt(now + c.clientShift))), 1);
-            EXPECT_LE(static_cast<std::int32_t>(stampOf(*atClient) - clientNow), 0);
+            EXPECT_NEAR(static_cast<std::int32_t>(stampOf(*atClient) - ticksAt(sent + c.clientShift)), 0, slack);
+            EXPECT_GE(static_cast<std::int32_t>(clientNow - stampOf(*atClient)), delayTicks - slack);
         }
 
         // A send time in the future is brought back to the arrival.

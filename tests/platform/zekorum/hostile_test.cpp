@@ -78,7 +78,7 @@ TEST(ZekorumHostile, AJoiningMachineTakesOnlyAWellFormedAcceptance) {
     ASSERT_TRUE(client->connect("127.0.0.1", raw.port(), 0, 0, 1));
     ASSERT_TRUE(raw.accept());
 
-    raw.send(0, {20});  // before any acceptance
+    raw.send(0, {20});  // before any acceptance: held for the game until it is accepted
     const std::vector<std::vector<std::uint8_t>> badAccepts = {
         {1}, {1, 0}, {1, 3, 0, 0}, {1, 200, 0}, {1, 15, 0}, {7, 3, 0},
     };
@@ -89,20 +89,20 @@ TEST(ZekorumHostile, AJoiningMachineTakesOnlyAWellFormedAcceptance) {
 
     raw.sendFrame(ControlFrame{FrameType::Accept, 3, 0, 0});
     raw.idle(20ms);
-    const auto accepted = next(*client);
-    ASSERT_TRUE(accepted);
-    EXPECT_EQ(accepted->id(), NetEvent::ConnectionAccepted);
+    EXPECT_TRUE(accepted(*client));
     EXPECT_EQ(client->getOwnPlayerIndex(), 3);
 
     raw.sendFrame(ControlFrame{FrameType::Accept, 4, 0, 0});  // a second acceptance
     raw.send(0, {8});                                        // posing as an event
     raw.send(0, {21, 3});
     raw.idle(20ms);
-    const auto got = next(*client);
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->bytes, (std::vector<std::uint8_t>{21, 3}));
-    EXPECT_EQ(got->sender, 15);
+    const auto got = collect(*client, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].bytes, (std::vector<std::uint8_t>{20}));
+    EXPECT_EQ(got[1].bytes, (std::vector<std::uint8_t>{21, 3}));
+    EXPECT_EQ(got[1].sender, 15);
     EXPECT_EQ(client->getOwnPlayerIndex(), 3);
+    EXPECT_FALSE(next(*client, 20ms));
 }
 
 TEST(ZekorumHostile, AFloodingPeerFillsOnlyItsShareAndIsDroppedWhenItInsists) {

@@ -72,16 +72,19 @@ TEST(ZekorumLifecycle, TheAddressMayCarryBlanksAndAnEndedAttemptMayBeRepeated) {
     const std::uint16_t port = startServer(*server);
     Client client = makeClient();
     ASSERT_TRUE(client->connect(" \t127.0.0.1 \r\n", port, 0, 0, 1));
-    const auto accepted = next(*client);
-    ASSERT_TRUE(accepted);
-    EXPECT_EQ(accepted->id(), NetEvent::ConnectionAccepted);
-    EXPECT_EQ(accepted->sender, 0);
+    const auto acceptance = next(*client);
+    ASSERT_TRUE(acceptance);
+    EXPECT_EQ(acceptance->id(), NetEvent::ConnectionAccepted);
+    EXPECT_EQ(acceptance->sender, 0);
 
     server->stop();
-    ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }));
+    const auto lost = next(*client);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
+    ASSERT_FALSE(client->isConnected());
     ASSERT_TRUE(server->start(16, 0, 1, port));
     ASSERT_TRUE(client->connect("127.0.0.1", port, 0, 0, 1));
-    EXPECT_TRUE(waitUntil([&] { return client->isConnected(); }));
+    EXPECT_TRUE(accepted(*client));
 }
 
 TEST(ZekorumLifecycle, AJoiningMachineBindsTheLocalPortItIsGiven) {
@@ -97,7 +100,7 @@ TEST(ZekorumLifecycle, AJoiningMachineBindsTheLocalPortItIsGiven) {
     Client second = makeClient();
     EXPECT_FALSE(second->connect("127.0.0.1", port, local, 0, 1)) << "port taken";
     EXPECT_FALSE(second->isConnected());
-    EXPECT_TRUE(waitUntil([&] { return client->isConnected(); }));
+    EXPECT_TRUE(accepted(*client));
 }
 
 std::size_t entries(const char* directory) {

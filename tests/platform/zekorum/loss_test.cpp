@@ -1,5 +1,6 @@
-// A connection whose other end dies (a process killed with SIGKILL) is reported as lost, with the
-// player concerned as the sender, once the shortened loss timeout has passed.
+// A connection whose other end ends, in another process, is reported as lost, with the player
+// concerned as the sender: the host's end at once, a killed process's once the shortened loss
+// timeout has passed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -70,32 +71,46 @@ TEST(ZekorumLoss, AKilledJoiningMachineIsLostToTheHost) {
     EXPECT_EQ(lost->sender, joined->sender);
 }
 
-TEST(ZekorumLoss, AKilledHostIsLostToTheJoiningMachine) {
-    int fromChild[2];
-    ASSERT_EQ(pipe(fromChild), 0);
-    Child child([&](int) {
-        static Server server = makeServer();
-        const std::uint16_t port = startServer(*server);
-        [[maybe_unused]] const auto written = write(fromChild[1], &port, sizeof port);
-    });
-    ASSERT_GT(child.pid, 0);
-    const std::uint16_t port = readPort(fromChild[0]);
-    ::close(fromChild[0]);
-    ::close(fromChild[1]);
-    ASSERT_NE(port, 0);
+TEST(ZekorumLoss, AHostThatStopsOrDiesIsLostToEveryJoiningMachine) {
+    enum class End { Stop, Kill };
+    for (const End end : {End::Stop, End::Kill}) {
+        SCOPED_TRACE(end == End::Stop ? "stopped" : "killed");
+        int fromChild[2];
+        ASSERT_EQ(pipe(fromChild), 0);
+        // The host runs in a child process, which stops it when the parent writes a byte.
+        Child child([&](int fromParent) {
+            static Server server = makeServer();
+            const std::uint16_t port = startServer(*server);
+            [[maybe_unused]] const auto written = write(fromChild[1], &port, sizeof port);
+            char command = 0;
+            if (read(fromParent, &command, 1) == 1) server->stop();
+        });
+        ASSERT_GT(child.pid, 0);
+        const std::uint16_t port = readPort(fromChild[0]);
+        ::close(fromChild[0]);
+        ::close(fromChild[1]);
+        ASSERT_NE(port, 0);
 
-    Client client = makeClient();
-    ASSERT_TRUE(client->connect("127.0.0.1", port, 0, 0, 1));
-    const auto accepted = next(*client);
-    ASSERT_TRUE(accepted);
-    ASSERT_EQ(accepted->id(), NetEvent::ConnectionAccepted);
-
-    child.kill();
-    const auto lost = next(*client, 3000ms);
-    ASSERT_TRUE(lost);
-    EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
-    EXPECT_EQ(lost->sender, 15);
-    EXPECT_FALSE(client->isConnected());
+        std::vector<Client> clients;
+        for (int i = 0; i < 3; ++i) {
+            clients.push_back(makeClient());
+            ASSERT_TRUE(clients.back()->connect("127.0.0.1", port, 0, 0, 1));
+            ASSERT_TRUE(accepted(*clients.back()));
+        }
+        if (end == End::Stop) {
+            ASSERT_EQ(write(child.toChild, "s", 1), 1);
+        } else {
+            child.kill();
+        }
+        for (Client& client : clients) {
+            const auto lost = next(*client, 3000ms);
+            ASSERT_TRUE(lost);
+            EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
+            EXPECT_EQ(lost->sender, 15);
+            EXPECT_FALSE(client->isConnected());
+            EXPECT_FALSE(next(*client, 50ms));
+        }
+    }
 }
 
 }  // namespace

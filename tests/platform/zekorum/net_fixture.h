@@ -116,13 +116,19 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
     return true;
 }
 
-// Connects a client and waits for the host's acceptance on both sides; answers the index the
-// host reported with its NewConnection event, or noPlayerId.
-inline std::uint16_t join(ZekServerInterface& server, ZekClientInterface& client, std::uint16_t port) {
-    if (!client.connect("127.0.0.1", port, 0, 0, 1)) return noPlayerId;
-    const auto accepted = next(client);
-    const auto joined = next(server);
-    if (!accepted || accepted->id() != NetEvent::ConnectionAccepted) return noPlayerId;
+// Whether the next packet of the client, within the limit, is the host's acceptance; taking it is
+// what makes the client connected.
+inline bool accepted(ZekClientInterface& client, std::chrono::milliseconds limit = 2000ms) {
+    const auto message = next(client, limit);
+    return message && message->id() == NetEvent::ConnectionAccepted && client.isConnected();
+}
+
+// Connects a client to the port and waits for the host's acceptance on both sides; answers the
+// index the host reported with its NewConnection event, or noPlayerId.
+inline std::uint16_t join(ZekServerInterface& server, ZekClientInterface& client, std::uint16_t port,
+                          std::chrono::milliseconds limit = 2000ms) {
+    if (!client.connect("127.0.0.1", port, 0, 0, 1) || !accepted(client, limit)) return noPlayerId;
+    const auto joined = next(server, limit);
     if (!joined || joined->id() != NetEvent::NewConnection) return noPlayerId;
     return joined->sender;
 }

@@ -1,5 +1,7 @@
 // A bare ENet host that speaks the library's wire format by hand, to send the library what its
-// own peers never would.
+// own peers never would. While it is serviced it answers the library's clock requests, with the
+// time that clockTime gives for the request's own time (by default that time itself: the same
+// clock, no delay).
 #pragma once
 
 #include <enet/enet.h>
@@ -29,8 +31,11 @@ public:
 
     std::uint16_t port() const { return host_->address.port; }
 
-    // Connects to the library's host with the given handshake data; answers whether ENet
-    // connected within the limit.
+    std::function<std::int64_t(std::int64_t t0)> clockTime = [](std::int64_t t0) { return t0; };
+
+    // Connects to the library's host with the given handshake data and waits until ENet has
+    // connected and, with the library's own data, until the host has accepted this peer (its clock
+    // requests answered meanwhile); answers whether that happened within the limit.
     bool connect(std::uint16_t port, std::uint32_t data = zekorum::connectMagic) {
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
@@ -38,8 +43,15 @@ public:
         peer_ = enet_host_connect(host_, &address, zekorum::channelCount, data);
         const bool connected =
             peer_ != nullptr && serviceUntil([&](const ENetEvent& e) { return e.type == ENET_EVENT_TYPE_CONNECT; });
-        enet_host_flush(host_);  // the acknowledgement that completes the handshake
-        return connected;
+        if (!connected || data != zekorum::connectMagic) {
+            enet_host_flush(host_);  // the acknowledgement that completes the handshake
+            return connected;
+        }
+        return serviceUntil([&](const ENetEvent& e) {
+            if (e.type != ENET_EVENT_TYPE_RECEIVE || e.channelID != zekorum::controlChannel) return false;
+            const auto frame = zekorum::decodeControlFrame(e.packet->data, e.packet->dataLength);
+            return frame && frame->type == zekorum::FrameType::Accept;
+        });
     }
 
     // Waits for a library client to connect here.
@@ -70,6 +82,7 @@ public:
         while (std::chrono::steady_clock::now() < deadline) {
             ENetEvent event;
             if (enet_host_service(host_, &event, 5) > 0) {
+                answerClock(event);
                 const bool done = condition(event);
                 if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
                 if (done) return true;
@@ -84,6 +97,13 @@ public:
     }
 
 private:
+    void answerClock(const ENetEvent& event) {
+        if (event.type != ENET_EVENT_TYPE_RECEIVE || event.channelID != zekorum::controlChannel) return;
+        const auto frame = zekorum::decodeControlFrame(event.packet->data, event.packet->dataLength);
+        if (!frame || frame->type != zekorum::FrameType::ClockRequest) return;
+        sendFrame(zekorum::ControlFrame{zekorum::FrameType::ClockReply, 0, frame->t0, clockTime(frame->t0)});
+    }
+
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
 };

@@ -121,13 +121,13 @@ TEST_F(ZekorumSession, BroadcastSkipsItsTargetAndTheHostNeverHearsItself) {
     }
 }
 
-TEST_F(ZekorumSession, StoppingTheHostEndsEveryConnectionGracefully) {
+TEST_F(ZekorumSession, AStoppedHostIsLostToEveryJoiningMachine) {
     server->stop();
     EXPECT_FALSE(server->isRunning());
     for (Client& client : clients) {
         const auto got = next(*client);
         ASSERT_TRUE(got);
-        EXPECT_EQ(got->id(), NetEvent::PlayerDisconnected);
+        EXPECT_EQ(got->id(), NetEvent::ConnectionLost);
         EXPECT_EQ(got->sender, 15);
         EXPECT_FALSE(client->isConnected());
         EXPECT_FALSE(next(*client, 50ms));
