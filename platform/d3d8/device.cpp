@@ -258,10 +258,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* v
         return D3DERR_INVALIDCALL;
     }
     RasterState state;
-    if (texture_ != nullptr) {
-        const PixelBuffer& texels = texture_->pixels();
-        state.texture = RasterTexture{texels.pixels(), texels.width(), texels.height()};
-    }
+    if (texture_ != nullptr) state.texture = texture_->raster();
     state.magFilter = magFilter_;
     state.minFilter = minFilter_;
     const auto* bytes = static_cast<const BYTE*>(vertices);
@@ -283,9 +280,8 @@ BOOL Device::ShowCursor(BOOL show) {
 }
 
 void Device::drawSpriteQuad(const Texture& texture, const RasterVertex quad[4]) {
-    const PixelBuffer& texels = texture.pixels();
     RasterState state;
-    state.texture = RasterTexture{texels.pixels(), texels.width(), texels.height()};
+    state.texture = texture.raster();
     state.magFilter = TextureFilter::Linear;
     state.minFilter = TextureFilter::Linear;
     state.address = TextureAddress::Clamp;

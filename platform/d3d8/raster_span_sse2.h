@@ -1,8 +1,7 @@
-// Four pixels at a time with SSE2 for the two spans that fill most of a frame: point-sampled,
-// wrapped, opaque texels (the map's tiles) and bilinear texels along a texel row, modulated and
-// blended (sprites). Each gives exactly the pixels of the one-pixel-at-a-time loops: the same
-// integer arithmetic, channel by channel in 16-bit lanes. Each returns how many pixels it drew;
-// the caller draws the rest.
+// Four pixels at a time with SSE2 for the span that fills most of a frame's sprites: bilinear
+// texels along a texel row, modulated and blended. It gives exactly the pixels of the
+// one-pixel-at-a-time loop: the same integer arithmetic, channel by channel in 16-bit lanes. It
+// returns how many pixels it drew; the caller draws the rest.
 #pragma once
 
 #if defined(__SSE2__)
@@ -12,38 +11,6 @@
 #include <cstdint>
 
 namespace raster::sse2 {
-
-inline int drawPointWrapped(std::uint32_t* dst, int count, std::uint32_t s, std::uint32_t t,
-                            std::uint32_t ds, std::uint32_t dt, const std::uint32_t* texels,
-                            int width, int height, int shift) {
-    const __m128i widthMask = _mm_set1_epi32(width - 1);
-    const __m128i heightMask = _mm_set1_epi32(height - 1);
-    const __m128i rowShift = _mm_cvtsi32_si128(shift);
-    const __m128i ds4 = _mm_set1_epi32(static_cast<int>(ds * 4));
-    const __m128i dt4 = _mm_set1_epi32(static_cast<int>(dt * 4));
-    __m128i sv = _mm_setr_epi32(static_cast<int>(s), static_cast<int>(s + ds),
-                                static_cast<int>(s + 2 * ds), static_cast<int>(s + 3 * ds));
-    __m128i tv = _mm_setr_epi32(static_cast<int>(t), static_cast<int>(t + dt),
-                                static_cast<int>(t + 2 * dt), static_cast<int>(t + 3 * dt));
-    alignas(16) std::uint32_t index[4];
-    for (int i = 0; i < count; i += 4) {
-        const __m128i x = _mm_and_si128(_mm_srli_epi32(sv, 16), widthMask);
-        const __m128i y = _mm_and_si128(_mm_srli_epi32(tv, 16), heightMask);
-        _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                        _mm_add_epi32(_mm_sll_epi32(y, rowShift), x));
-        if (i + 4 <= count) {
-            dst[i] = texels[index[0]];
-            dst[i + 1] = texels[index[1]];
-            dst[i + 2] = texels[index[2]];
-            dst[i + 3] = texels[index[3]];
-        } else {
-            for (int k = 0; i + k < count; ++k) dst[i + k] = texels[index[k]];
-        }
-        sv = _mm_add_epi32(sv, ds4);
-        tv = _mm_add_epi32(tv, dt4);
-    }
-    return count;
-}
 
 // (a (256 - w) + b w) >> 8 in 16-bit lanes; every product and sum stays below 65536.
 inline __m128i lerp16(__m128i a, __m128i b, __m128i weight, __m128i rest) {

@@ -22,6 +22,7 @@ constexpr double kFixedOne = 65536.0;
 constexpr double kTwoTo32 = 4294967296.0;
 constexpr double kClampTexels = 16384.0;
 constexpr double kClampLimit = 1073741824.0;
+constexpr std::uint64_t kRoundingBias = 0x8000;
 
 std::int64_t floorDiv(std::int64_t n, std::int64_t d, std::int64_t* remainder) {
     std::int64_t q = n / d;
@@ -73,7 +74,8 @@ struct Plane {
 };
 
 // A texture coordinate in texels, stepped in exact integers as 32.32 fixed point across the
-// triangle and handed to the spans as 16.16. For WRAP it is kept modulo 2^32 texels, which is
+// triangle and along each span. Each pixel's coordinate is rounded to 16 fractional bits before
+// it picks its texel (the bias below). For WRAP it is kept modulo 2^32 texels, which is
 // modulo every power-of-two side, so coordinates of any size step without overflow; for CLAMP it
 // is held within kClampTexels.
 class TexelStepper {
@@ -86,11 +88,10 @@ public:
         perY_ = toFixed(texels.gy);
     }
     // The coordinate at pixel x of the current row, and its step from one pixel to the next.
-    std::uint32_t at(std::int64_t x) const {
-        return static_cast<std::uint32_t>((row_ + perX_ * static_cast<std::uint64_t>(x) + 0x8000) >>
-                                          16);
+    std::uint64_t at(std::int64_t x) const {
+        return row_ + perX_ * static_cast<std::uint64_t>(x) + kRoundingBias;
     }
-    std::uint32_t perPixel() const { return static_cast<std::uint32_t>((perX_ + 0x8000) >> 16); }
+    std::uint64_t perPixel() const { return perX_; }
     void nextRow() { row_ += perY_; }
 
 private:
@@ -125,13 +126,57 @@ struct TriangleRows {
     Plane colour[4];  // a, r, g, b, for Gouraud shading
     SpanCoords step;
     Sampler sampler;
+    const TexelExtent* extents;
     std::uint32_t flat;
 };
+
+// Whole steps from a texel centre: every sample of the span falls on a texel centre.
+bool onTexelCentres(const SpanCoords& at, const SpanCoords& step) {
+    constexpr std::uint64_t kFraction = raster::kOneTexel - 1;
+    return (step.s & kFraction) == 0 && (step.t & kFraction) == 0 &&
+           raster::fractionOf(at.s) == 0 && raster::fractionOf(at.t) == 0;
+}
+
+template <Sample S, TextureAddress A, Shade C, bool Blend>
+void drawSpan(const TriangleRows& rows, std::uint32_t* dst, int count, const SpanCoords& at) {
+    if constexpr (S == Sample::Linear) {
+        // Linear filtering whose samples all fall on texel centres reads one texel each.
+        if (onTexelCentres(at, rows.step)) {
+            raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
+                                                         rows.flat);
+        } else {
+            raster::drawLinearSpan<A, C, Blend>(dst, count, at, rows.step, rows.sampler,
+                                                rows.flat);
+        }
+    } else {
+        raster::drawSpan<S, A, C, Blend>(dst, count, at, rows.step, rows.sampler, rows.flat);
+    }
+}
+
+// The pixels i of a span, from first up to last, whose texel column floor(s_i) with
+// s_i = s + i ds lies in [low, high).
+void columnsWithin(std::int64_t s, std::int64_t ds, std::int64_t low, std::int64_t high,
+                   int* first, int* last) {
+    const std::int64_t lowAt = low * std::int64_t{raster::kOneTexel};
+    const std::int64_t highAt = high * std::int64_t{raster::kOneTexel};
+    std::int64_t from = 0, to = *last;
+    if (ds > 0) {
+        from = ceilDiv(lowAt - s, ds);
+        to = ceilDiv(highAt - s, ds);
+    } else if (ds < 0) {
+        from = floorDiv(s - highAt, -ds) + 1;
+        to = floorDiv(s - lowAt, -ds) + 1;
+    } else if (s < lowAt || s >= highAt) {
+        to = 0;
+    }
+    *first = static_cast<int>(std::clamp<std::int64_t>(from, *first, *last));
+    *last = static_cast<int>(std::clamp<std::int64_t>(to, *first, *last));
+}
 
 // Row by row: the span between the edges, its starting coordinates, then its pixels.
 template <Sample S, TextureAddress A, Shade C, bool Blend>
 void drawRows(TriangleRows& rows) {
-    const bool stepsWhole = (rows.step.s & 0xFFFF) == 0 && (rows.step.t & 0xFFFF) == 0;
+    const Sampler& tex = rows.sampler;
     for (std::int64_t y = rows.yStart; y < rows.yEnd; ++y) {
         std::int64_t xl = rows.left, xr = rows.right;
         for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, rows.lower[i].value() + 1);
@@ -147,19 +192,37 @@ void drawRows(TriangleRows& rows) {
                     at.colour[k] = toColourFixed(rows.colour[k].at(double(xl), double(y)));
                 }
             }
-            std::uint32_t* dst = rows.target.pixels + y * rows.target.pitch + xl;
-            const int count = static_cast<int>(xr - xl);
-            // Linear filtering whose samples all fall on texel centres reads one texel each.
-            if (S == Sample::Linear && stepsWhole && (at.s & 0xFF00) == 0 && (at.t & 0xFF00) == 0) {
-                raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step,
-                                                             rows.sampler, rows.flat);
-            } else if constexpr (S == Sample::Linear) {
-                raster::drawLinearSpan<A, C, Blend>(dst, count, at, rows.step, rows.sampler,
-                                                    rows.flat);
-            } else {
-                raster::drawSpan<S, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
-                                                 rows.flat);
+            int first = 0, last = static_cast<int>(xr - xl);
+            // Blended along a texel row, the pixels that read only transparent texels are left
+            // out: their blend would leave the target as it is.
+            if constexpr (Blend && A == TextureAddress::Clamp && S != Sample::None) {
+                if (rows.extents != nullptr && rows.step.t == 0) {
+                    const int reach = S == Sample::Linear ? 1 : 0;
+                    const int row = raster::texelOf(at.t);
+                    const TexelExtent a = rows.extents[std::clamp(row, 0, tex.height - 1)];
+                    const TexelExtent b = rows.extents[std::clamp(row + reach, 0, tex.height - 1)];
+                    const int low = std::min(a.begin == a.end ? tex.width : a.begin,
+                                             b.begin == b.end ? tex.width : b.begin);
+                    const int high = std::max(a.end, b.end);
+                    if (low >= high) {
+                        last = 0;
+                    } else {
+                        // Clamping reads an edge column for every coordinate beyond it.
+                        columnsWithin(static_cast<std::int64_t>(at.s),
+                                      static_cast<std::int64_t>(rows.step.s),
+                                      low == 0 ? -(std::int64_t{1} << 30) : low - reach,
+                                      high == tex.width ? std::int64_t{1} << 30 : high, &first,
+                                      &last);
+                    }
+                    at.s += rows.step.s * static_cast<std::uint64_t>(first);
+                    if constexpr (C == Shade::Gouraud) {
+                        for (int k = 0; k < 4; ++k) at.colour[k] += rows.step.colour[k] * first;
+                    }
+                }
             }
+            std::uint32_t* dst = rows.target.pixels + y * rows.target.pitch + xl + first;
+            const int count = last - first;
+            if (count > 0) drawSpan<S, A, C, Blend>(rows, dst, count, at);
         }
         for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].next();
         for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].next();
@@ -308,6 +371,7 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         rows.step.t = rows.t.perPixel();
         rows.sampler = Sampler{state.texture.texels, state.texture.width, state.texture.height,
                                log2OfPowerOfTwo(state.texture.width)};
+        rows.extents = state.texture.extents;
     }
 
     Shade shade = Shade::White;

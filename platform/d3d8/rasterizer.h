@@ -24,11 +24,21 @@ struct RasterRect {
     int bottom;
 };
 
-// texels null: no texture, which reads as opaque white. Sides are powers of two.
+// Where a texture row's visible texels lie: every texel of the row with an alpha above zero is in
+// columns begin to end - 1; begin == end when the row has none.
+struct TexelExtent {
+    int begin;
+    int end;
+};
+
+// texels null: no texture, which reads as opaque white. Sides are powers of two. extents, where
+// given, has one entry per row: blended drawing then skips the pixels that could only read
+// transparent texels, which leave the target as it is.
 struct RasterTexture {
     const std::uint32_t* texels = nullptr;
     int width = 0;
     int height = 0;
+    const TexelExtent* extents = nullptr;
 };
 
 struct RasterState {
