@@ -110,8 +110,8 @@ HRESULT Device::applyParameters(const D3DPRESENT_PARAMETERS& parameters) {
 void Device::restoreDefaultState() {
     viewport_ = D3DVIEWPORT8{0,
                              0,
-                             static_cast<DWORD>(backBuffer_->pixels().width()),
-                             static_cast<DWORD>(backBuffer_->pixels().height()),
+                             static_cast<DWORD>(backBuffer_->width()),
+                             static_cast<DWORD>(backBuffer_->height()),
                              0.0f,
                              1.0f};
     vertexFormat_ = 0;
@@ -156,8 +156,12 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (count != 0 || rects != nullptr || flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
     const RasterRect area = viewportRect();
     if (area.left >= area.right || area.top >= area.bottom) return S_OK;
-    // One row is filled, the others are copies of it.
-    const RasterTarget target = renderTarget();
+    // A clear of the whole buffer makes a deferred fill needless. One row is filled, the others
+    // are copies of it.
+    const bool whole = area.left == 0 && area.top == 0 && area.right == backBuffer_->width() &&
+                       area.bottom == backBuffer_->height();
+    PixelBuffer& pixels = whole ? backBuffer_->pixelsToOverwrite() : backBuffer_->pixels();
+    const RasterTarget target{pixels.pixels(), pixels.width(), pixels.width(), pixels.height()};
     std::uint32_t* first = target.pixels + static_cast<std::size_t>(area.top) * target.pitch;
     std::fill(first + area.left, first + area.right, colour);
     const std::size_t bytes = static_cast<std::size_t>(area.right - area.left) * 4;
@@ -175,8 +179,9 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         return D3DERR_INVALIDCALL;
     }
     const HRESULT result = presenter_->show(backBuffer_->pixels().pixels());
-    // The discarded back buffer reads as a cleared screen.
-    backBuffer_->pixels().fill(kOpaqueBlack);
+    // The discarded back buffer reads as a cleared screen. The fill waits for the next use of the
+    // pixels, so that the next frame's own Clear of the whole buffer is the only pass.
+    backBuffer_->fillLater(kOpaqueBlack);
     return result;
 }
 
@@ -207,8 +212,8 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
     const std::uint64_t right = std::uint64_t{viewport->X} + viewport->Width;
     const std::uint64_t bottom = std::uint64_t{viewport->Y} + viewport->Height;
-    if (right > static_cast<std::uint64_t>(backBuffer_->pixels().width()) ||
-        bottom > static_cast<std::uint64_t>(backBuffer_->pixels().height())) {
+    if (right > static_cast<std::uint64_t>(backBuffer_->width()) ||
+        bottom > static_cast<std::uint64_t>(backBuffer_->height())) {
         return D3DERR_INVALIDCALL;
     }
     viewport_ = *viewport;

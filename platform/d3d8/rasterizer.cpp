@@ -160,7 +160,11 @@ void columnsWithin(std::int64_t s, std::int64_t ds, std::int64_t low, std::int64
     const std::int64_t lowAt = low * std::int64_t{raster::kOneTexel};
     const std::int64_t highAt = high * std::int64_t{raster::kOneTexel};
     std::int64_t from = 0, to = *last;
-    if (ds > 0) {
+    if (ds == std::int64_t{raster::kOneTexel}) {
+        // One texel per pixel, as a sprite at its own size: the divisions are shifts.
+        from = (lowAt - s + ds - 1) >> 32;
+        to = (highAt - s + ds - 1) >> 32;
+    } else if (ds > 0) {
         from = ceilDiv(lowAt - s, ds);
         to = ceilDiv(highAt - s, ds);
     } else if (ds < 0) {

@@ -1,4 +1,5 @@
-// The back buffer as a lockable surface.
+// The back buffer as a lockable surface. A fill can be deferred until the pixels are next used,
+// so that a surface that is cleared again anyway is not filled twice.
 #pragma once
 
 #include "d3d8.h"
@@ -14,9 +15,18 @@ public:
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
     HRESULT UnlockRect() override;
 
-    PixelBuffer& pixels() { return pixels_; }
+    int width() const { return pixels_.width(); }
+    int height() const { return pixels_.height(); }
+    // The pixels, after any deferred fill.
+    PixelBuffer& pixels();
+    // For a writer that sets every pixel: the deferred fill, if any, is dropped.
+    PixelBuffer& pixelsToOverwrite();
+    // Every pixel reads as the colour from now on; the fill happens at the next use.
+    void fillLater(std::uint32_t colour);
 
 private:
     PixelBuffer pixels_;
     D3DFORMAT format_;
+    bool fillPending_ = false;
+    std::uint32_t fillColour_ = 0;
 };
