@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,23 @@ TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) 
         std::string errors = readFile(run.stderrPath);
         EXPECT_EQ(errors.rfind("Super Pyrelle Error: ", 0), 0u) << program << ": " << errors;
     }
+}
+
+TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
+    ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
+                                  {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
+    // Still running after its start-up: the missing device ended nothing.
+    std::this_thread::sleep_for(3s);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
+    kill(run.pid, SIGTERM);
+    std::optional<int> exitCode = waitForExit(run, 20s);
+    ASSERT_TRUE(exitCode.has_value());
+    const std::string errors = readFile(run.stderrPath);
+    EXPECT_EQ(*exitCode, 0) << errors;
+    EXPECT_EQ(errors.find("Super Pyrelle Error"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("silent device"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("silent device"), errors.rfind("silent device")) << errors;
 }
 
 // The output of a command, for asking the X server about the program's window.
