@@ -266,6 +266,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* v
     if (texture_ != nullptr) state.texture = texture_->raster();
     state.magFilter = magFilter_;
     state.minFilter = minFilter_;
+    state.cullCounterClockwise = true;
     const auto* bytes = static_cast<const BYTE*>(vertices);
     // x, y, z, rhw, [diffuse], u, v. Vertices are pre-transformed with rhw 1, so z and rhw play
     // no part: there is no depth buffer and interpolation is linear on the screen.

@@ -297,7 +297,7 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         if (!snap(v[i]->x, &px[i]) || !snap(v[i]->y, &py[i])) return;
     }
     const std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
-    if (area == 0) return;
+    if (area == 0 || (area < 0 && state.cullCounterClockwise)) return;
     // Clockwise on the screen (y down) from here on, which puts the inside where every edge
     // function is positive.
     if (area < 0) {

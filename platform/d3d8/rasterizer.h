@@ -47,6 +47,9 @@ struct RasterState {
     TextureFilter minFilter = TextureFilter::Point;
     TextureAddress address = TextureAddress::Wrap;
     bool blend = false;  // source-alpha blending; otherwise the pixel is replaced
+    // Triangles wound counter-clockwise on the screen are not drawn (Direct3D's default
+    // D3DCULL_CCW); otherwise both windings are.
+    bool cullCounterClockwise = false;
 };
 
 struct RasterVertex {
@@ -57,7 +60,7 @@ struct RasterVertex {
     std::uint32_t diffuse;  // 0xFFFFFFFF where the vertex has no colour
 };
 
-// Draws the triangle in either winding. A triangle with a coordinate that is not finite or lies
+// Draws the triangle in either winding, unless the state culls its winding. A triangle with a coordinate that is not finite or lies
 // beyond a guard band of a million pixels is not drawn.
 void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
                        const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
