@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "canvases.h"
+#include "sdl_canvas.h"
 
 namespace {
 

@@ -24,25 +24,6 @@ DWORD dwordAt(const BYTE* bytes) {
     return value;
 }
 
-// Triangle i of a strip is (i, i + 1, i + 2), with the first two swapped on odd i so that every
-// triangle keeps the winding of the first.
-template <class VertexAt>
-void drawStrip(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
-               UINT count, VertexAt vertexAt) {
-    RasterVertex first = vertexAt(0);
-    RasterVertex second = vertexAt(1);
-    for (UINT i = 0; i < count; ++i) {
-        const RasterVertex third = vertexAt(i + 2);
-        if (i % 2 == 0) {
-            rasterizeTriangle(target, clip, state, first, second, third);
-        } else {
-            rasterizeTriangle(target, clip, state, second, first, third);
-        }
-        first = second;
-        second = third;
-    }
-}
-
 bool validParameters(const D3DPRESENT_PARAMETERS& p) {
     return p.BackBufferWidth > 0 && p.BackBufferHeight > 0 &&
            p.BackBufferWidth <= kMaxBackBufferSide && p.BackBufferHeight <= kMaxBackBufferSide &&
@@ -78,8 +59,12 @@ Device::Device(IDirect3D8* direct3D, std::unique_ptr<Presenter> presenter)
 }
 
 Device::~Device() {
+    finish();
     if (texture_ != nullptr) texture_->Release();
-    if (backBuffer_ != nullptr) backBuffer_->Release();
+    if (backBuffer_ != nullptr) {
+        backBuffer_->setPendingWork(nullptr);
+        backBuffer_->Release();
+    }
     presenter_.reset();
     direct3D_->Release();
 }
@@ -101,8 +86,13 @@ HRESULT Device::applyParameters(const D3DPRESENT_PARAMETERS& parameters) {
         backBuffer->Release();
         return result;
     }
-    if (backBuffer_ != nullptr) backBuffer_->Release();
+    finish();
+    if (backBuffer_ != nullptr) {
+        backBuffer_->setPendingWork(nullptr);
+        backBuffer_->Release();
+    }
     backBuffer_ = backBuffer;
+    backBuffer_->setPendingWork(this);
     restoreDefaultState();
     return S_OK;
 }
@@ -125,6 +115,47 @@ void Device::restoreDefaultState() {
 RasterTarget Device::renderTarget() {
     PixelBuffer& pixels = backBuffer_->pixels();
     return RasterTarget{pixels.pixels(), pixels.width(), pixels.width(), pixels.height()};
+}
+
+// Triangle i of a strip is (i, i + 1, i + 2), with the first two swapped on odd i so that every
+// triangle keeps the winding of the first.
+template <class VertexAt>
+void Device::recordStrip(const RasterState& state, Texture* texture, UINT count,
+                         VertexAt vertexAt) {
+    if (texture != nullptr) {
+        // Drawing recorded by another device is finished first: one reader at a time.
+        if (texture->reader() != nullptr && texture->reader() != this) texture->reader()->finish();
+        texture->setReader(this);
+        texture->AddRef();
+        held_.push_back(texture);
+    }
+    const RasterTarget target = renderTarget();
+    const RasterRect clip = viewportRect();
+    RasterVertex first = vertexAt(0);
+    RasterVertex second = vertexAt(1);
+    for (UINT i = 0; i < count; ++i) {
+        const RasterVertex third = vertexAt(i + 2);
+        if (i % 2 == 0) {
+            recorded_.add(target, clip, state, first, second, third);
+        } else {
+            recorded_.add(target, clip, state, second, first, third);
+        }
+        first = second;
+        second = third;
+    }
+}
+
+void Device::finish() {
+    if (!recorded_.empty()) {
+        workers_.run(backBuffer_->height(),
+                     [this](int top, int bottom) { recorded_.draw(top, bottom); });
+        recorded_.clear();
+    }
+    for (Texture* texture : held_) {
+        texture->setReader(nullptr);
+        texture->Release();
+    }
+    held_.clear();
 }
 
 RasterRect Device::viewportRect() const {
@@ -156,6 +187,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (count != 0 || rects != nullptr || flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
     const RasterRect area = viewportRect();
     if (area.left >= area.right || area.top >= area.bottom) return S_OK;
+    finish();
     // A clear of the whole buffer makes a deferred fill needless. One row is filled, the others
     // are copies of it.
     const bool whole = area.left == 0 && area.top == 0 && area.right == backBuffer_->width() &&
@@ -178,6 +210,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         dirtyRegion != nullptr || inScene_) {
         return D3DERR_INVALIDCALL;
     }
+    finish();
     const HRESULT result = presenter_->show(backBuffer_->pixels().pixels());
     // The discarded back buffer reads as a cleared screen. The fill waits for the next use of the
     // pixels, so that the next frame's own Clear of the whole buffer is the only pass.
@@ -270,7 +303,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* v
     const auto* bytes = static_cast<const BYTE*>(vertices);
     // x, y, z, rhw, [diffuse], u, v. Vertices are pre-transformed with rhw 1, so z and rhw play
     // no part: there is no depth buffer and interpolation is linear on the screen.
-    drawStrip(renderTarget(), viewportRect(), state, count, [&](UINT i) {
+    recordStrip(state, texture_, count, [&](UINT i) {
         const BYTE* vertex = bytes + static_cast<std::size_t>(i) * stride;
         const BYTE* texCoords = vertex + (coloured ? 20 : 16);
         return RasterVertex{floatAt(vertex), floatAt(vertex + 4), floatAt(texCoords),
@@ -285,12 +318,12 @@ BOOL Device::ShowCursor(BOOL show) {
     return before == SDL_ENABLE ? TRUE : FALSE;
 }
 
-void Device::drawSpriteQuad(const Texture& texture, const RasterVertex quad[4]) {
+void Device::drawSpriteQuad(Texture& texture, const RasterVertex quad[4]) {
     RasterState state;
     state.texture = texture.raster();
     state.magFilter = TextureFilter::Linear;
     state.minFilter = TextureFilter::Linear;
     state.address = TextureAddress::Clamp;
     state.blend = true;
-    drawStrip(renderTarget(), viewportRect(), state, 2, [&](UINT i) { return quad[i]; });
+    recordStrip(state, &texture, 2, [&](UINT i) { return quad[i]; });
 }

@@ -44,15 +44,17 @@ std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {
     return -floorDiv(-n, d);
 }
 
-// floor(n(Y) / d) for a numerator that changes by a fixed step from one row to the next, kept
-// exact with a quotient and a remainder.
+// floor((n + k step) / d) for the rows k = 0, 1, ... of a triangle, kept exact with a quotient
+// and a remainder from the row where it starts.
 class EdgeStepper {
 public:
-    void start(std::int64_t n, std::int64_t step, std::int64_t d) {
+    void setUp(std::int64_t n, std::int64_t step, std::int64_t d) {
+        n_ = n;
+        step_ = step;
         d_ = d;
-        q_ = floorDiv(n, d, &r_);
         stepQ_ = floorDiv(step, d, &stepR_);
     }
+    void startAt(std::int64_t k) { q_ = floorDiv(n_ + k * step_, d_, &r_); }
     std::int64_t value() const { return q_; }
     void next() {
         q_ += stepQ_;
@@ -64,7 +66,7 @@ public:
     }
 
 private:
-    std::int64_t d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+    std::int64_t n_ = 0, step_ = 0, d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
 };
 
 // A value interpolated linearly over the triangle: value(x, y) = at0 + gx (x - x0) + gy (y - y0).
@@ -83,10 +85,12 @@ public:
     TexelStepper() = default;
     TexelStepper(const Plane& texels, double size, TextureAddress address, std::int64_t firstRow)
         : size_(size), address_(address) {
-        row_ = toFixed(texels.at(0.0, double(firstRow)));
+        first_ = toFixed(texels.at(0.0, double(firstRow)));
         perX_ = toFixed(texels.gx);
         perY_ = toFixed(texels.gy);
     }
+    // Row k of the triangle, counted from its first row.
+    void startAt(std::int64_t k) { row_ = first_ + perY_ * static_cast<std::uint64_t>(k); }
     // The coordinate at pixel x of the current row, and its step from one pixel to the next.
     std::uint64_t at(std::int64_t x) const {
         return row_ + perX_ * static_cast<std::uint64_t>(x) + kRoundingBias;
@@ -108,14 +112,18 @@ private:
 
     double size_ = 1.0;
     TextureAddress address_ = TextureAddress::Wrap;
-    std::uint64_t row_ = 0, perX_ = 0, perY_ = 0;
+    std::uint64_t first_ = 0, row_ = 0, perX_ = 0, perY_ = 0;
 };
 
 std::int32_t toColourFixed(double v) {
     return static_cast<std::int32_t>(std::clamp(std::floor(v + 0.5), -kClampLimit, kClampLimit));
 }
 
-// Everything that the rows of one triangle need, set up once.
+struct TriangleRows;
+using RowsFn = void (*)(const TriangleRows&, std::int64_t, std::int64_t);
+
+// Everything that the rows of one triangle need, set up once. Any of its rows can be drawn on
+// their own, with the same pixels as when all are drawn together.
 struct TriangleRows {
     RasterTarget target;
     std::int64_t yStart, yEnd;
@@ -128,6 +136,7 @@ struct TriangleRows {
     Sampler sampler;
     const TexelExtent* extents;
     std::uint32_t flat;
+    RowsFn draw;
 };
 
 // Whole steps from a texel centre: every sample of the span falls on a texel centre.
@@ -177,11 +186,23 @@ void columnsWithin(std::int64_t s, std::int64_t ds, std::int64_t low, std::int64
     *last = static_cast<int>(std::clamp<std::int64_t>(to, *first, *last));
 }
 
-// Row by row: the span between the edges, its starting coordinates, then its pixels.
+// Row by row from top to bottom - 1: the span between the edges, its starting coordinates, then
+// its pixels. Every stepper starts at the first of these rows exactly as if it had stepped there.
 template <Sample S, TextureAddress A, Shade C, bool Blend>
-void drawRows(TriangleRows& rows) {
+void drawRows(const TriangleRows& triangle, std::int64_t top, std::int64_t bottom) {
+    const std::int64_t from = std::max(triangle.yStart, top);
+    const std::int64_t to = std::min(triangle.yEnd, bottom);
+    if (from >= to) return;
+    TriangleRows rows = triangle;
+    const std::int64_t skipped = from - rows.yStart;
+    for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].startAt(skipped);
+    for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].startAt(skipped);
+    if constexpr (S != Sample::None) {
+        rows.s.startAt(skipped);
+        rows.t.startAt(skipped);
+    }
     const Sampler& tex = rows.sampler;
-    for (std::int64_t y = rows.yStart; y < rows.yEnd; ++y) {
+    for (std::int64_t y = from; y < to; ++y) {
         std::int64_t xl = rows.left, xr = rows.right;
         for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, rows.lower[i].value() + 1);
         for (int i = 0; i < rows.upperCount; ++i) xr = std::min(xr, -rows.upper[i].value());
@@ -237,8 +258,6 @@ void drawRows(TriangleRows& rows) {
     }
 }
 
-using RowsFn = void (*)(TriangleRows&);
-
 template <Sample S, TextureAddress A, Shade C>
 RowsFn pickBlend(bool blend) {
     return blend ? &drawRows<S, A, C, true> : &drawRows<S, A, C, false>;
@@ -287,17 +306,17 @@ int log2OfPowerOfTwo(int n) {
     return shift;
 }
 
-}  // namespace
-
-void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
-                       const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+// The set-up of a triangle for drawing; false when it covers no pixel centre for certain.
+bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+           const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+           TriangleRows& rows) {
     const RasterVertex* v[3] = {&a, &b, &c};
     std::int64_t px[3], py[3];
     for (int i = 0; i < 3; ++i) {
-        if (!snap(v[i]->x, &px[i]) || !snap(v[i]->y, &py[i])) return;
+        if (!snap(v[i]->x, &px[i]) || !snap(v[i]->y, &py[i])) return false;
     }
     const std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
-    if (area == 0 || (area < 0 && state.cullCounterClockwise)) return;
+    if (area == 0 || (area < 0 && state.cullCounterClockwise)) return false;
     // Clockwise on the screen (y down) from here on, which puts the inside where every edge
     // function is positive.
     if (area < 0) {
@@ -306,7 +325,7 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         std::swap(py[1], py[2]);
     }
 
-    TriangleRows rows{};
+    rows = TriangleRows{};
     rows.target = target;
     rows.left = std::max(clip.left, 0);
     rows.right = std::min(clip.right, target.width);
@@ -328,7 +347,7 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
             rows.yEnd = std::min(rows.yEnd, ceilDiv(py[i], kSubpixel));  // bottom: on it is out
         }
     }
-    if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return;
+    if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return false;
 
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
@@ -341,7 +360,7 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         const std::int64_t n = -(dx * (rows.yStart * kSubpixel - py[i]) + dy * px[i] + bias);
         const std::int64_t d = kSubpixel * (dy < 0 ? -dy : dy);
         EdgeStepper& edge = dy < 0 ? rows.lower[rows.lowerCount++] : rows.upper[rows.upperCount++];
-        edge.start(n, -kSubpixel * dx, d);
+        edge.setUp(n, -kSubpixel * dx, d);
     }
 
     // Interpolation planes from the snapped positions.
@@ -393,5 +412,40 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         shade = Shade::Flat;
     }
 
-    pickRows(sample, state.address, shade, state.blend)(rows);
+    rows.draw = pickRows(sample, state.address, shade, state.blend);
+    return true;
+}
+
+}  // namespace
+
+void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+                       const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    TriangleRows rows;
+    if (setUp(target, clip, state, a, b, c, rows)) rows.draw(rows, rows.yStart, rows.yEnd);
+}
+
+struct TriangleBatch::Triangle {
+    TriangleRows rows;
+};
+
+TriangleBatch::TriangleBatch() = default;
+TriangleBatch::~TriangleBatch() = default;
+
+void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
+                        const RasterState& state, const RasterVertex& a, const RasterVertex& b,
+                        const RasterVertex& c) {
+    TriangleRows rows;
+    if (setUp(target, clip, state, a, b, c, rows)) triangles_.push_back(Triangle{rows});
+}
+
+bool TriangleBatch::empty() const {
+    return triangles_.empty();
+}
+
+void TriangleBatch::clear() {
+    triangles_.clear();
+}
+
+void TriangleBatch::draw(int top, int bottom) const {
+    for (const Triangle& triangle : triangles_) triangle.rows.draw(triangle.rows, top, bottom);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 enum class TextureFilter { Point, Linear };
 enum class TextureAddress { Wrap, Clamp };
@@ -64,3 +65,27 @@ struct RasterVertex {
 // beyond a guard band of a million pixels is not drawn.
 void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
                        const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+
+// Triangles set up once and drawn later, any band of rows at a time: drawing the bands one after
+// another, in any order or at the same time on several threads, gives the same pixels as drawing
+// every triangle whole in the order added. What the triangles read and write must stay as it is
+// until they are drawn.
+class TriangleBatch {
+public:
+    TriangleBatch();
+    ~TriangleBatch();
+    TriangleBatch(const TriangleBatch&) = delete;
+    TriangleBatch& operator=(const TriangleBatch&) = delete;
+
+    // As rasterizeTriangle, drawn at draw().
+    void add(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+             const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+    // Rows top to bottom - 1 of every triangle, in the order they were added.
+    void draw(int top, int bottom) const;
+    bool empty() const;
+    void clear();
+
+private:
+    struct Triangle;
+    std::vector<Triangle> triangles_;
+};

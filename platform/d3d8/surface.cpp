@@ -11,6 +11,7 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
+    if (pendingWork_ != nullptr) pendingWork_->finish();
     return pixels().lock(locked, rect);
 }
 

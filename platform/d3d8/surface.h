@@ -1,8 +1,10 @@
 // The back buffer as a lockable surface. A fill can be deferred until the pixels are next used,
-// so that a surface that is cleared again anyway is not filled twice.
+// so that a surface that is cleared again anyway is not filled twice; the device's recorded
+// drawing is carried out before the surface is locked.
 #pragma once
 
 #include "d3d8.h"
+#include "pending_work.h"
 #include "pixel_buffer.h"
 #include "ref_counted.h"
 
@@ -23,10 +25,13 @@ public:
     PixelBuffer& pixelsToOverwrite();
     // Every pixel reads as the colour from now on; the fill happens at the next use.
     void fillLater(std::uint32_t colour);
+    // What must be finished before a lock (null: nothing).
+    void setPendingWork(PendingWork* work) { pendingWork_ = work; }
 
 private:
     PixelBuffer pixels_;
     D3DFORMAT format_;
+    PendingWork* pendingWork_ = nullptr;
     bool fillPending_ = false;
     std::uint32_t fillColour_ = 0;
 };

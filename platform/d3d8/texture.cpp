@@ -41,6 +41,7 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
     if (level != 0) return D3DERR_INVALIDCALL;
+    if (reader_ != nullptr) reader_->finish();
     return pixels_.lock(locked, rect);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "d3d8.h"
+#include "pending_work.h"
 #include "pixel_buffer.h"
 #include "rasterizer.h"
 #include "ref_counted.h"
@@ -22,6 +23,10 @@ public:
     // The texture as the rasterizer reads it, with each row's visible extent as of the last
     // unlock.
     RasterTexture raster() const;
+    // The drawing recorded to read this texture, finished before the texels change (null:
+    // none).
+    PendingWork* reader() const { return reader_; }
+    void setReader(PendingWork* reader) { reader_ = reader; }
 
 private:
     Texture(int width, int height);
@@ -29,4 +34,5 @@ private:
 
     PixelBuffer pixels_;
     std::vector<TexelExtent> extents_;
+    PendingWork* reader_ = nullptr;
 };
