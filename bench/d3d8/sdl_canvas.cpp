@@ -40,8 +40,8 @@ void SdlCanvas::clear(std::uint32_t colour) {
 }
 
 // A strip of count vertices as triangles; opaque, as the device draws tiles.
-void SdlCanvas::geometry(int image, const float* x, const float* y, const float* u,
-                         const float* v, int count) {
+void SdlCanvas::geometry(int image, const float* x, const float* y, const float* u, const float* v,
+                         int count) {
     SDL_Vertex vertices[6];
     for (int i = 0; i < count; ++i) {
         vertices[i] = SDL_Vertex{SDL_FPoint{x[i], y[i]}, SDL_Color{255, 255, 255, 255},

@@ -37,8 +37,9 @@ bool copyRows(const std::uint32_t* pixels, int width, int height, SDL_Surface* t
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<char*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch,
-                    pixels + static_cast<std::size_t>(y) * width, rowBytes);
+        std::memcpy(
+            static_cast<char*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch,
+            pixels + static_cast<std::size_t>(y) * width, rowBytes);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     return true;
@@ -93,9 +94,9 @@ HRESULT Presenter::show(const std::uint32_t* pixels) {
         shown = copyRows(pixels, width_, height_, target);
     } else {
         // The back buffer as a surface of its own, its alpha ignored.
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(pixels), width_, height_, 32, width_ * 4,
-            SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width_, height_,
+                                               32, width_ * 4, SDL_PIXELFORMAT_RGB888);
         if (source == nullptr) return E_FAIL;
         SDL_Rect picture = fitted(width_, height_, target->w, target->h);
         fillBars(target, picture);

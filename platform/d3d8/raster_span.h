@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "pixel_ops.h"
+#include "raster_span_avx2.h"
 #include "raster_span_sse2.h"
+#include "raster_texel_row.h"
 #include "rasterizer.h"
 
 namespace raster {
@@ -145,14 +147,19 @@ inline void drawLinearSpan(std::uint32_t* dst, int count, SpanCoords at, const S
             left = right;
         }
     };
-    // The pixels whose columns need no addressing go four at a time where the processor can.
+    // The pixels whose columns need no addressing go eight or four at a time where the processor
+    // can.
     const int first = std::clamp(-x0, 0, count);
     int done = first;
 #if defined(__SSE2__)
     if constexpr (C != Shade::Gouraud) {
         const int last = std::clamp(tex.width - 1 - x0, first, count);
-        done += sse2::drawTexelRowLinear<C == Shade::Flat, Blend>(
-            dst + first, last - first, row0 + x0 + first, row1 + x0 + first, fu, fv, flat);
+        if (avx2::available()) {
+            done += avx2::drawTexelRowLinear(C == Shade::Flat, Blend, dst + done, last - done,
+                                             row0 + x0 + done, row1 + x0 + done, fu, fv, flat);
+        }
+        done += drawTexelRowLinear<Sse2, C == Shade::Flat, Blend>(
+            dst + done, last - done, row0 + x0 + done, row1 + x0 + done, fu, fv, flat);
     }
 #endif
     drawPixels(0, first);

@@ -154,8 +154,7 @@ void drawSpan(const TriangleRows& rows, std::uint32_t* dst, int count, const Spa
             raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
                                                          rows.flat);
         } else {
-            raster::drawLinearSpan<A, C, Blend>(dst, count, at, rows.step, rows.sampler,
-                                                rows.flat);
+            raster::drawLinearSpan<A, C, Blend>(dst, count, at, rows.step, rows.sampler, rows.flat);
         }
     } else {
         raster::drawSpan<S, A, C, Blend>(dst, count, at, rows.step, rows.sampler, rows.flat);
@@ -164,8 +163,8 @@ void drawSpan(const TriangleRows& rows, std::uint32_t* dst, int count, const Spa
 
 // The pixels i of a span, from first up to last, whose texel column floor(s_i) with
 // s_i = s + i ds lies in [low, high).
-void columnsWithin(std::int64_t s, std::int64_t ds, std::int64_t low, std::int64_t high,
-                   int* first, int* last) {
+void columnsWithin(std::int64_t s, std::int64_t ds, std::int64_t low, std::int64_t high, int* first,
+                   int* last) {
     const std::int64_t lowAt = low * std::int64_t{raster::kOneTexel};
     const std::int64_t highAt = high * std::int64_t{raster::kOneTexel};
     std::int64_t from = 0, to = *last;
@@ -233,11 +232,10 @@ void drawRows(const TriangleRows& triangle, std::int64_t top, std::int64_t botto
                         last = 0;
                     } else {
                         // Clamping reads an edge column for every coordinate beyond it.
-                        columnsWithin(static_cast<std::int64_t>(at.s),
-                                      static_cast<std::int64_t>(rows.step.s),
-                                      low == 0 ? -(std::int64_t{1} << 30) : low - reach,
-                                      high == tex.width ? std::int64_t{1} << 30 : high, &first,
-                                      &last);
+                        columnsWithin(
+                            static_cast<std::int64_t>(at.s), static_cast<std::int64_t>(rows.step.s),
+                            low == 0 ? -(std::int64_t{1} << 30) : low - reach,
+                            high == tex.width ? std::int64_t{1} << 30 : high, &first, &last);
                     }
                     at.s += rows.step.s * static_cast<std::uint64_t>(first);
                     if constexpr (C == Shade::Gouraud) {

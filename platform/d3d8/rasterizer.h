@@ -61,8 +61,8 @@ struct RasterVertex {
     std::uint32_t diffuse;  // 0xFFFFFFFF where the vertex has no colour
 };
 
-// Draws the triangle in either winding, unless the state culls its winding. A triangle with a coordinate that is not finite or lies
-// beyond a guard band of a million pixels is not drawn.
+// Draws the triangle in either winding, unless the state culls its winding. A triangle with a
+// coordinate that is not finite or lies beyond a guard band of a million pixels is not drawn.
 void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
                        const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
 

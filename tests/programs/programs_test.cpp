@@ -63,8 +63,9 @@ TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) 
 }
 
 TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
-    ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
-                                  {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
+    ProgramRun run =
+        startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
+                     {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
     // Still running after its start-up: the missing device ended nothing.
     std::this_thread::sleep_for(3s);
     int status = 0;

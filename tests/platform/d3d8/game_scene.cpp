@@ -37,7 +37,8 @@ void layTiles(Layout& layout, Builder& images) {
             const float h = 16.0f * height;
             TileCall tile{};
             tile.top = images.image("grfx/tiles/" + std::to_string((row + column) % 14) + ".bmp");
-            tile.side = images.image("grfx/tiles/" + std::to_string((row * 3 + column) % 14) + ".bmp");
+            tile.side =
+                images.image("grfx/tiles/" + std::to_string((row * 3 + column) % 14) + ".bmp");
             const float tx[4] = {cx - 64, cx, cx, cx + 64};
             const float ty[4] = {cy - h, cy - h - 32, cy - h + 32, cy - h};
             const float tu[4] = {0, 0, 1, 1};
@@ -84,10 +85,10 @@ Layout gameFrame(int width, int height) {
         const std::string frame = std::to_string(i % 12) + ".dds";
         const std::string direction = kBombDirections[i % 4];
         const float x = spreadX(i * 3 + 1, width, 64), y = spreadY(i * 3 + 1, height, 128);
-        layout.sprites.push_back({images.image("grfx/BombFeet/F" + direction + frame), x, y, 1.0f,
-                                  0xFFFFFFFFu});
-        layout.sprites.push_back({images.image("grfx/Bomb/B" + direction + frame), x, y - 8.0f,
-                                  1.0f, 0xFFFFFFFFu});
+        layout.sprites.push_back(
+            {images.image("grfx/BombFeet/F" + direction + frame), x, y, 1.0f, 0xFFFFFFFFu});
+        layout.sprites.push_back(
+            {images.image("grfx/Bomb/B" + direction + frame), x, y - 8.0f, 1.0f, 0xFFFFFFFFu});
     }
     for (int i = 0; i < 16; ++i) {
         const std::string frame = std::to_string(i % 12) + ".dds";
@@ -101,9 +102,9 @@ Layout gameFrame(int width, int height) {
             {images.image("grfx/Face/" + direction + "Face" + frame), x, y, 1.0f, 0xFFFFFFFFu});
     }
     for (int i = 0; i < 12; ++i) {
-        layout.sprites.push_back({images.image("grfx/Explosion/Exp" + std::to_string(i % 7) + ".dds"),
-                                  spreadX(i * 11 + 5, width, 160), spreadY(i * 11 + 5, height, 160),
-                                  2.3f, 0xFFFFFFFFu});
+        layout.sprites.push_back(
+            {images.image("grfx/Explosion/Exp" + std::to_string(i % 7) + ".dds"),
+             spreadX(i * 11 + 5, width, 160), spreadY(i * 11 + 5, height, 160), 2.3f, 0xFFFFFFFFu});
     }
     for (int i = 0; i < 300; ++i) {
         layout.particles.push_back({float((i * 131) % (width - 3)), float((i * 71) % (height - 3)),
@@ -114,8 +115,9 @@ Layout gameFrame(int width, int height) {
         const float x = float((i % 8) * (width / 8) + 4);
         const float y = i < 8 ? 20.0f : float(height - 36);
         for (int k = 0; k < 3; ++k) {
-            layout.panels.push_back({images.image("grfx/HUD/" + std::to_string((i + k * 5) % 17) + ".png"),
-                                     x + 32.0f * k, y, 1.0f, 0xFFFFFFFFu});
+            layout.panels.push_back(
+                {images.image("grfx/HUD/" + std::to_string((i + k * 5) % 17) + ".png"),
+                 x + 32.0f * k, y, 1.0f, 0xFFFFFFFFu});
         }
     }
     return layout;
@@ -125,8 +127,8 @@ Layout spriteField(int width, int height, int count) {
     Layout layout{width, height, {}, {}, {}, {}, {}, ""};
     Builder images(layout);
     for (int i = 0; i < count; ++i) {
-        const std::string path = std::string("grfx/BodySuit/") + kDirections[i % 4] +
-                                 std::to_string(i % 12) + ".dds";
+        const std::string path =
+            std::string("grfx/BodySuit/") + kDirections[i % 4] + std::to_string(i % 12) + ".dds";
         layout.sprites.push_back({images.image(path), spreadX(i, width, 64),
                                   spreadY(i, height, 128), 1.0f, 0xFFFFFFFFu});
     }

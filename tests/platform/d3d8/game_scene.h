@@ -20,7 +20,7 @@ struct Image {
 // front, its two side faces as a strip of six. Positions in pixels, texture coordinates as the
 // game gives them (u 0 to 2 along the faces, v from 1 - height / 4 to 1).
 struct TileCall {
-    int top;   // image indexes
+    int top;  // image indexes
     int side;
     float x[4], y[4], u[4], v[4];
     bool faces;
