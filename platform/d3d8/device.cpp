@@ -122,13 +122,7 @@ RasterTarget Device::renderTarget() {
 template <class VertexAt>
 void Device::recordStrip(const RasterState& state, Texture* texture, UINT count,
                          VertexAt vertexAt) {
-    if (texture != nullptr) {
-        // Drawing recorded by another device is finished first: one reader at a time.
-        if (texture->reader() != nullptr && texture->reader() != this) texture->reader()->finish();
-        texture->setReader(this);
-        texture->AddRef();
-        held_.push_back(texture);
-    }
+    if (texture != nullptr) hold(texture);
     const RasterTarget target = renderTarget();
     const RasterRect clip = viewportRect();
     RasterVertex first = vertexAt(0);
@@ -143,6 +137,14 @@ void Device::recordStrip(const RasterState& state, Texture* texture, UINT count,
         first = second;
         second = third;
     }
+}
+
+void Device::hold(Texture* texture) {
+    // Drawing recorded by another device is finished first: one reader at a time.
+    if (texture->reader() != nullptr && texture->reader() != this) texture->reader()->finish();
+    texture->setReader(this);
+    texture->AddRef();
+    held_.push_back(texture);
 }
 
 void Device::finish() {
@@ -325,5 +327,8 @@ void Device::drawSpriteQuad(Texture& texture, const RasterVertex quad[4]) {
     state.minFilter = TextureFilter::Linear;
     state.address = TextureAddress::Clamp;
     state.blend = true;
-    recordStrip(state, &texture, 2, [&](UINT i) { return quad[i]; });
+    // The quad's two triangles as one rectangle: one span a row.
+    hold(&texture);
+    const RasterVertex around[4] = {quad[0], quad[1], quad[3], quad[2]};
+    recorded_.addRectangle(renderTarget(), viewportRect(), state, around);
 }

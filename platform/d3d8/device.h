@@ -43,9 +43,9 @@ public:
                             UINT stride) override;
     BOOL ShowCursor(BOOL show) override;
 
-    // For the D3DX sprite: a textured quad (a strip of four vertices) drawn with the sprite's
-    // own states (linear filtering, clamped addressing, source-alpha blending) into the current
-    // viewport. The device's state is not touched.
+    // For the D3DX sprite: a textured axis-aligned quad (a strip of four vertices) drawn with the
+    // sprite's own states (linear filtering, clamped addressing, source-alpha blending, no
+    // culling) into the current viewport. The device's state is not touched.
     void drawSpriteQuad(Texture& texture, const RasterVertex quad[4]);
 
     // Carries out the recorded triangles.
@@ -63,6 +63,7 @@ private:
     // Records the strip's triangles, holding the texture until they are drawn.
     template <class VertexAt>
     void recordStrip(const RasterState& state, Texture* texture, UINT count, VertexAt vertexAt);
+    void hold(Texture* texture);
 
     IDirect3D8* direct3D_;
     std::unique_ptr<Presenter> presenter_;

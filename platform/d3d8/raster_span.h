@@ -100,7 +100,28 @@ inline void drawSpan(std::uint32_t* dst, int count, SpanCoords at, const SpanCoo
                      const Sampler& sampler, std::uint32_t flat) {
     const Sampler tex = sampler;
     const SpanCoords step = steps;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    if constexpr (S == Sample::Point && A == TextureAddress::Wrap && C == Shade::White && !Blend) {
+        if (avx2::available()) {
+            i = avx2::drawPointWrapped(dst, count, at.s, at.t, step.s, step.t, tex.texels,
+                                       tex.width, tex.height, tex.shift);
+            at.s += step.s * static_cast<std::uint64_t>(i);
+            at.t += step.t * static_cast<std::uint64_t>(i);
+        }
+    }
+    if constexpr (S == Sample::Linear && A == TextureAddress::Clamp && C != Shade::Gouraud) {
+        // Along one pair of texel rows, clamped: the texels are gathered eight pixels at a time.
+        if (step.t == 0 && avx2::available()) {
+            const int y = texelOf(at.t);
+            i = avx2::drawGatheredLinear(
+                C == Shade::Flat, Blend, dst, count, at.s, step.s,
+                tex.texels + (addressTexel<A>(y, tex.height) << tex.shift),
+                tex.texels + (addressTexel<A>(y + 1, tex.height) << tex.shift), tex.width,
+                fractionOf(at.t), flat);
+            at.s += step.s * static_cast<std::uint64_t>(i);
+        }
+    }
+    for (; i < count; ++i) {
         std::uint32_t colour = 0xFFFFFFFFu;
         if constexpr (S == Sample::Point) {
             colour = pointSample<A>(tex, at.s, at.t);
@@ -140,6 +161,7 @@ inline void drawLinearSpan(std::uint32_t* dst, int count, SpanCoords at, const S
         return pixel::lerp(row0[x], row1[x], fv);
     };
     auto drawPixels = [&](int begin, int end) {
+        if (begin >= end) return;
         std::uint32_t left = column(begin);
         for (int i = begin; i < end; ++i) {
             const std::uint32_t right = column(i + 1);

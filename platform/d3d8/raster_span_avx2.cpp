@@ -39,7 +39,98 @@ struct Avx2 {
     static bool allEqual32(Reg a, Reg b) {
         return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1;
     }
+    // The first n lanes (n below eight), for the end of a span.
+    static Reg maskFor(int n) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    static Reg maskedLoad(const std::uint32_t* p, Reg mask) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+    }
+    static void maskedStore(std::uint32_t* p, Reg mask, Reg value) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, value);
+    }
 };
+
+// Four 64-bit coordinates for the pixels a, b, c, d of eight, from a start and a step.
+__m256i coordinates(std::uint64_t start, std::uint64_t step, int a, int b, int c, int d) {
+    return _mm256_setr_epi64x(
+        static_cast<long long>(start + step * a), static_cast<long long>(start + step * b),
+        static_cast<long long>(start + step * c), static_cast<long long>(start + step * d));
+}
+
+// Pixels 0, 1, 4, 5 of eight in one register of four 64-bit coordinates and 2, 3, 6, 7 in the
+// other: their high halves (the whole texels) or low halves (the fractions), taken together, are
+// the eight pixels' in order.
+__m256i highHalves(__m256i first, __m256i second) {
+    return _mm256_castps_si256(_mm256_shuffle_ps(
+        _mm256_castsi256_ps(first), _mm256_castsi256_ps(second), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+__m256i lowHalves(__m256i first, __m256i second) {
+    return _mm256_castps_si256(_mm256_shuffle_ps(
+        _mm256_castsi256_ps(first), _mm256_castsi256_ps(second), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
+template <bool Modulate, bool Blend>
+int gatheredLinear(std::uint32_t* dst, int count, std::uint64_t s, std::uint64_t ds,
+                   const std::uint32_t* row0, const std::uint32_t* row1, int width,
+                   std::uint32_t fv, std::uint32_t diffuse) {
+    using V = Avx2;
+    const __m256i zero = V::zero();
+    const __m256i v = V::set16(static_cast<short>(fv));
+    const __m256i vRest = V::set16(static_cast<short>(256 - fv));
+    const __m256i diffuse16 = V::unpackLow(V::set32(static_cast<int>(diffuse)), zero);
+    const __m256i lastColumn = _mm256_set1_epi32(width - 1);
+    const __m256i one = _mm256_set1_epi32(1);
+    __m256i first = coordinates(s, ds, 0, 1, 4, 5), second = coordinates(s, ds, 2, 3, 6, 7);
+    const __m256i step = _mm256_set1_epi64x(static_cast<long long>(ds * 8));
+    auto gather = [](const std::uint32_t* row, __m256i columns) {
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), columns, 4);
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i x = highHalves(first, second);
+        const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(x, zero), lastColumn);
+        const __m256i x1 =
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(x, one), zero), lastColumn);
+        // Each pixel's fraction in both 16-bit halves of its 32 bits.
+        const __m256i fu = _mm256_mullo_epi32(_mm256_srli_epi32(lowHalves(first, second), 24),
+                                              _mm256_set1_epi32(0x00010001));
+        const __m256i fuRest = _mm256_sub_epi16(V::set16(256), fu);
+        first = _mm256_add_epi64(first, step);
+        second = _mm256_add_epi64(second, step);
+        const __m256i top0 = gather(row0, x0), bottom0 = gather(row1, x0);
+        const __m256i top1 = gather(row0, x1), bottom1 = gather(row1, x1);
+        // The pixels of unpack's half, their fractions spread over their four channels.
+        auto filtered = [&](auto unpack, auto spread) {
+            const __m256i left =
+                raster::lerp16<V>(unpack(top0, zero), unpack(bottom0, zero), v, vRest);
+            const __m256i right =
+                raster::lerp16<V>(unpack(top1, zero), unpack(bottom1, zero), v, vRest);
+            __m256i pixels = raster::lerp16<V>(left, right, spread(fu), spread(fuRest));
+            if constexpr (Modulate) pixels = raster::divide255<V>(V::mul16(pixels, diffuse16));
+            return pixels;
+        };
+        const __m256i low =
+            filtered(V::unpackLow, [](__m256i a) { return _mm256_unpacklo_epi32(a, a); });
+        const __m256i high =
+            filtered(V::unpackHigh, [](__m256i a) { return _mm256_unpackhi_epi32(a, a); });
+        const __m256i packed = V::pack(low, high);
+        if constexpr (Blend) {
+            // Opaque pixels replace the target and transparent ones leave it.
+            const __m256i alpha = V::alphaOf(packed);
+            if (V::allEqual32(alpha, zero)) continue;
+            if (!V::allEqual32(alpha, V::set32(255))) {
+                const __m256i target = V::load(dst + i);
+                V::store(dst + i, V::pack(raster::blendOver<V>(low, V::unpackLow(target, zero)),
+                                          raster::blendOver<V>(high, V::unpackHigh(target, zero))));
+                continue;
+            }
+        }
+        V::store(dst + i, packed);
+    }
+    return i;
+}
 
 }  // namespace
 
@@ -65,6 +156,43 @@ int drawTexelRowLinear(bool modulate, bool blend, std::uint32_t* dst, int count,
                                                                   diffuse);
 }
 
+int drawGatheredLinear(bool modulate, bool blend, std::uint32_t* dst, int count, std::uint64_t s,
+                       std::uint64_t ds, const std::uint32_t* row0, const std::uint32_t* row1,
+                       int width, std::uint32_t fv, std::uint32_t diffuse) {
+    if (modulate) {
+        return blend
+                   ? gatheredLinear<true, true>(dst, count, s, ds, row0, row1, width, fv, diffuse)
+                   : gatheredLinear<true, false>(dst, count, s, ds, row0, row1, width, fv, diffuse);
+    }
+    return blend ? gatheredLinear<false, true>(dst, count, s, ds, row0, row1, width, fv, diffuse)
+                 : gatheredLinear<false, false>(dst, count, s, ds, row0, row1, width, fv, diffuse);
+}
+
+int drawPointWrapped(std::uint32_t* dst, int count, std::uint64_t s, std::uint64_t t,
+                     std::uint64_t ds, std::uint64_t dt, const std::uint32_t* texels, int width,
+                     int height, int shift) {
+    __m256i sFirst = coordinates(s, ds, 0, 1, 4, 5), sSecond = coordinates(s, ds, 2, 3, 6, 7);
+    __m256i tFirst = coordinates(t, dt, 0, 1, 4, 5), tSecond = coordinates(t, dt, 2, 3, 6, 7);
+    const __m256i sStep = _mm256_set1_epi64x(static_cast<long long>(ds * 8));
+    const __m256i tStep = _mm256_set1_epi64x(static_cast<long long>(dt * 8));
+    const __m256i widthMask = _mm256_set1_epi32(width - 1);
+    const __m256i heightMask = _mm256_set1_epi32(height - 1);
+    const __m128i rowShift = _mm_cvtsi32_si128(shift);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i x = _mm256_and_si256(highHalves(sFirst, sSecond), widthMask);
+        const __m256i y = _mm256_and_si256(highHalves(tFirst, tSecond), heightMask);
+        const __m256i index = _mm256_add_epi32(_mm256_sll_epi32(y, rowShift), x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4));
+        sFirst = _mm256_add_epi64(sFirst, sStep);
+        sSecond = _mm256_add_epi64(sSecond, sStep);
+        tFirst = _mm256_add_epi64(tFirst, tStep);
+        tSecond = _mm256_add_epi64(tSecond, tStep);
+    }
+    return i;
+}
+
 }  // namespace raster::avx2
 
 #else
@@ -77,6 +205,17 @@ bool available() {
 
 int drawTexelRowLinear(bool, bool, std::uint32_t*, int, const std::uint32_t*, const std::uint32_t*,
                        std::uint32_t, std::uint32_t, std::uint32_t) {
+    return 0;
+}
+
+int drawGatheredLinear(bool, bool, std::uint32_t*, int, std::uint64_t, std::uint64_t,
+                       const std::uint32_t*, const std::uint32_t*, int, std::uint32_t,
+                       std::uint32_t) {
+    return 0;
+}
+
+int drawPointWrapped(std::uint32_t*, int, std::uint64_t, std::uint64_t, std::uint64_t,
+                     std::uint64_t, const std::uint32_t*, int, int, int) {
     return 0;
 }
 

@@ -31,8 +31,8 @@ inline typename V::Reg blendOver(typename V::Reg colour, typename V::Reg target)
 }
 
 // Pixel i blends texel columns i and i + 1 of row0 and row1 with the fractions fu and fv
-// (0 to 255); columns up to count are read. Returns how many pixels it drew, a multiple of
-// V::kPixels; the caller draws the rest.
+// (0 to 255); columns up to count are read. Returns how many pixels it drew: all of them where V
+// masks, otherwise a multiple of V::kPixels, the caller drawing the rest.
 template <class V, bool Modulate, bool Blend>
 inline int drawTexelRowLinear(std::uint32_t* dst, int count, const std::uint32_t* row0,
                               const std::uint32_t* row1, std::uint32_t fu, std::uint32_t fv,
@@ -44,10 +44,11 @@ inline int drawTexelRowLinear(std::uint32_t* dst, int count, const std::uint32_t
     const Reg v = V::set16(static_cast<short>(fv));
     const Reg vRest = V::set16(static_cast<short>(256 - fv));
     const Reg diffuse16 = V::unpackLow(V::set32(static_cast<int>(diffuse)), zero);
-    int i = 0;
-    for (; i + V::kPixels <= count; i += V::kPixels) {
-        const Reg top = V::load(row0 + i), bottom = V::load(row1 + i);
-        const Reg nextTop = V::load(row0 + i + 1), nextBottom = V::load(row1 + i + 1);
+    // The pixels from i on, all of a vector or, where V can mask its loads and stores, the
+    // first n of one.
+    auto drawPixels = [&](int i, auto load, auto store) {
+        const Reg top = load(row0 + i), bottom = load(row1 + i);
+        const Reg nextTop = load(row0 + i + 1), nextBottom = load(row1 + i + 1);
         // The columns in the low and high halves of each pair of pixels, blended vertically;
         // then the columns one to the right.
         const Reg leftLow =
@@ -69,15 +70,27 @@ inline int drawTexelRowLinear(std::uint32_t* dst, int count, const std::uint32_t
             // Opaque pixels replace the target and transparent ones leave it, as the blend
             // would.
             const Reg alpha = V::alphaOf(packed);
-            if (V::allEqual32(alpha, zero)) continue;
+            if (V::allEqual32(alpha, zero)) return;
             if (!V::allEqual32(alpha, V::set32(255))) {
-                const Reg target = V::load(dst + i);
-                V::store(dst + i, V::pack(blendOver<V>(pixelsLow, V::unpackLow(target, zero)),
-                                          blendOver<V>(pixelsHigh, V::unpackHigh(target, zero))));
-                continue;
+                const Reg target = load(dst + i);
+                store(dst + i, V::pack(blendOver<V>(pixelsLow, V::unpackLow(target, zero)),
+                                       blendOver<V>(pixelsHigh, V::unpackHigh(target, zero))));
+                return;
             }
         }
-        V::store(dst + i, packed);
+        store(dst + i, packed);
+    };
+    int i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) drawPixels(i, V::load, V::store);
+    if constexpr (requires { V::maskFor(0); }) {
+        if (i < count) {
+            // Masked lanes are neither read nor written.
+            const Reg mask = V::maskFor(count - i);
+            drawPixels(
+                i, [mask](const std::uint32_t* p) { return V::maskedLoad(p, mask); },
+                [mask](std::uint32_t* p, Reg value) { V::maskedStore(p, mask, value); });
+            i = count;
+        }
     }
     return i;
 }

@@ -305,12 +305,15 @@ int log2OfPowerOfTwo(int n) {
 }
 
 // The set-up of a triangle for drawing; false when it covers no pixel centre for certain.
+// A triangle, or an axis-aligned rectangle as four vertices in order around it (count 3 or 4):
+// the rectangle covers the pixels that its two triangles would, with one span a row. The values
+// interpolated over it come from its first three vertices.
 bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
-           const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-           TriangleRows& rows) {
-    const RasterVertex* v[3] = {&a, &b, &c};
-    std::int64_t px[3], py[3];
-    for (int i = 0; i < 3; ++i) {
+           const RasterVertex* const* corners, int count, TriangleRows& rows) {
+    const RasterVertex* v[4];
+    std::int64_t px[4], py[4];
+    for (int i = 0; i < count; ++i) {
+        v[i] = corners[i];
         if (!snap(v[i]->x, &px[i]) || !snap(v[i]->y, &py[i])) return false;
     }
     const std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
@@ -318,26 +321,26 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
     // Clockwise on the screen (y down) from here on, which puts the inside where every edge
     // function is positive.
     if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(px[1], px[2]);
-        std::swap(py[1], py[2]);
+        std::reverse(v + 1, v + count);
+        std::reverse(px + 1, px + count);
+        std::reverse(py + 1, py + count);
     }
 
     rows = TriangleRows{};
     rows.target = target;
     rows.left = std::max(clip.left, 0);
     rows.right = std::min(clip.right, target.width);
-    rows.yStart =
-        std::max<std::int64_t>({clip.top, 0, ceilDiv(std::min({py[0], py[1], py[2]}), kSubpixel)});
+    rows.yStart = std::max<std::int64_t>(
+        {clip.top, 0, ceilDiv(*std::min_element(py, py + count), kSubpixel)});
     rows.yEnd = std::min<std::int64_t>(
-        {clip.bottom, target.height, floorDiv(std::max({py[0], py[1], py[2]}), kSubpixel) + 1});
+        {clip.bottom, target.height, floorDiv(*std::max_element(py, py + count), kSubpixel) + 1});
 
     // Edge i runs from vertex i to vertex i + 1; the pixel centre P is inside it when
     // E(P) = dx (Py - ay) - dy (Px - ax) > 0, or >= 0 on a top or left edge (the fill rule).
     // A horizontal edge limits the rows; any other gives a bound on x for every row:
     // a lower bound where it goes up (left edges), an upper bound where it goes down.
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
         if (py[j] != py[i]) continue;
         if (px[j] > px[i]) {
             rows.yStart = std::max(rows.yStart, ceilDiv(py[i], kSubpixel));  // top: on it is in
@@ -347,8 +350,8 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
     }
     if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return false;
 
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
         const std::int64_t dx = px[j] - px[i];
         const std::int64_t dy = py[j] - py[i];
         if (dy == 0) continue;
@@ -396,8 +399,9 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
     }
 
     Shade shade = Shade::White;
-    rows.flat = a.diffuse;
-    if (a.diffuse != b.diffuse || a.diffuse != c.diffuse) {
+    rows.flat = v[0]->diffuse;
+    if (std::any_of(v + 1, v + count,
+                    [&](const RasterVertex* corner) { return corner->diffuse != rows.flat; })) {
         shade = Shade::Gouraud;
         for (int k = 0; k < 4; ++k) {
             auto channel = [k](const RasterVertex* vertex) {
@@ -418,8 +422,9 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
 
 void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
                        const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    const RasterVertex* corners[3] = {&a, &b, &c};
     TriangleRows rows;
-    if (setUp(target, clip, state, a, b, c, rows)) rows.draw(rows, rows.yStart, rows.yEnd);
+    if (setUp(target, clip, state, corners, 3, rows)) rows.draw(rows, rows.yStart, rows.yEnd);
 }
 
 struct TriangleBatch::Triangle {
@@ -432,8 +437,16 @@ TriangleBatch::~TriangleBatch() = default;
 void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
                         const RasterState& state, const RasterVertex& a, const RasterVertex& b,
                         const RasterVertex& c) {
+    const RasterVertex* corners[3] = {&a, &b, &c};
     TriangleRows rows;
-    if (setUp(target, clip, state, a, b, c, rows)) triangles_.push_back(Triangle{rows});
+    if (setUp(target, clip, state, corners, 3, rows)) triangles_.push_back(Triangle{rows});
+}
+
+void TriangleBatch::addRectangle(const RasterTarget& target, const RasterRect& clip,
+                                 const RasterState& state, const RasterVertex corners[4]) {
+    const RasterVertex* around[4] = {&corners[0], &corners[1], &corners[2], &corners[3]};
+    TriangleRows rows;
+    if (setUp(target, clip, state, around, 4, rows)) triangles_.push_back(Triangle{rows});
 }
 
 bool TriangleBatch::empty() const {

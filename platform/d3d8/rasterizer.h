@@ -80,6 +80,10 @@ public:
     // As rasterizeTriangle, drawn at draw().
     void add(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
              const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+    // An axis-aligned rectangle, its corners in order around it, whose values are interpolated
+    // linearly from its first three corners: the pixels of its two triangles, one span a row.
+    void addRectangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+                      const RasterVertex corners[4]);
     // Rows top to bottom - 1 of every triangle, in the order they were added.
     void draw(int top, int bottom) const;
     bool empty() const;
