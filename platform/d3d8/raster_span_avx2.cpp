@@ -88,7 +88,10 @@ int gatheredLinear(std::uint32_t* dst, int count, std::uint64_t s, std::uint64_t
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), columns, 4);
     };
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
+    for (; i < count; i += 8) {
+        // The last pixels of the span under a mask: the target is neither read nor written
+        // beyond it.
+        const __m256i mask = count - i >= 8 ? _mm256_set1_epi32(-1) : V::maskFor(count - i);
         const __m256i x = highHalves(first, second);
         const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(x, zero), lastColumn);
         const __m256i x1 =
@@ -121,15 +124,16 @@ int gatheredLinear(std::uint32_t* dst, int count, std::uint64_t s, std::uint64_t
             const __m256i alpha = V::alphaOf(packed);
             if (V::allEqual32(alpha, zero)) continue;
             if (!V::allEqual32(alpha, V::set32(255))) {
-                const __m256i target = V::load(dst + i);
-                V::store(dst + i, V::pack(raster::blendOver<V>(low, V::unpackLow(target, zero)),
-                                          raster::blendOver<V>(high, V::unpackHigh(target, zero))));
+                const __m256i target = V::maskedLoad(dst + i, mask);
+                V::maskedStore(dst + i, mask,
+                               V::pack(raster::blendOver<V>(low, V::unpackLow(target, zero)),
+                                       raster::blendOver<V>(high, V::unpackHigh(target, zero))));
                 continue;
             }
         }
-        V::store(dst + i, packed);
+        V::maskedStore(dst + i, mask, packed);
     }
-    return i;
+    return count;
 }
 
 }  // namespace
@@ -178,19 +182,24 @@ int drawPointWrapped(std::uint32_t* dst, int count, std::uint64_t s, std::uint64
     const __m256i widthMask = _mm256_set1_epi32(width - 1);
     const __m256i heightMask = _mm256_set1_epi32(height - 1);
     const __m128i rowShift = _mm_cvtsi32_si128(shift);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
+    for (int i = 0; i < count; i += 8) {
         const __m256i x = _mm256_and_si256(highHalves(sFirst, sSecond), widthMask);
         const __m256i y = _mm256_and_si256(highHalves(tFirst, tSecond), heightMask);
         const __m256i index = _mm256_add_epi32(_mm256_sll_epi32(y, rowShift), x);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4));
+        const __m256i colours =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels), index, 4);
+        if (count - i >= 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colours);
+        } else {
+            // The last pixels of the span under a mask; every index is inside the texture.
+            Avx2::maskedStore(dst + i, Avx2::maskFor(count - i), colours);
+        }
         sFirst = _mm256_add_epi64(sFirst, sStep);
         sSecond = _mm256_add_epi64(sSecond, sStep);
         tFirst = _mm256_add_epi64(tFirst, tStep);
         tSecond = _mm256_add_epi64(tSecond, tStep);
     }
-    return i;
+    return count;
 }
 
 }  // namespace raster::avx2
