@@ -5,8 +5,8 @@
 
 namespace {
 
-// Small enough that the threads end together, large enough that a band's triangles are set
-// apart once for many rows.
+// Small enough that the threads end together, large enough that a band of rows steps into each
+// of its triangles once for many rows.
 constexpr int kBandRows = 16;
 constexpr int kMaxThreads = 64;
 
@@ -38,20 +38,20 @@ int BandWorkers::configuredThreads() {
 void BandWorkers::takeBands() {
     for (;;) {
         const int top = nextBand_.fetch_add(kBandRows, std::memory_order_relaxed);
-        if (top >= height_) return;
-        (*work_)(top, std::min(top + kBandRows, height_));
+        if (top >= count_) return;
+        (*work_)(top, std::min(top + kBandRows, count_));
     }
 }
 
-void BandWorkers::run(int height, const std::function<void(int, int)>& work) {
-    if (helpers_.empty() || height <= kBandRows) {
-        work(0, height);
+void BandWorkers::run(int count, const std::function<void(int, int)>& work) {
+    if (helpers_.empty() || count <= kBandRows) {
+        work(0, count);
         return;
     }
     {
         std::lock_guard lock(mutex_);
         work_ = &work;
-        height_ = height;
+        count_ = count;
         nextBand_.store(0, std::memory_order_relaxed);
         busy_ = static_cast<int>(helpers_.size());
         ++generation_;

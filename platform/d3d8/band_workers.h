@@ -1,5 +1,5 @@
-// Threads that share out the rows of a picture: the work is cut into bands of rows, which the
-// calling thread and the helper threads take one at a time until none is left.
+// Threads that share out work on many items, as the rows of a picture: the items are cut into
+// bands, which the calling thread and the helper threads take one at a time until none is left.
 #pragma once
 
 #include <atomic>
@@ -18,9 +18,9 @@ public:
     BandWorkers& operator=(const BandWorkers&) = delete;
 
     int threads() const { return static_cast<int>(helpers_.size()) + 1; }
-    // Calls work(top, bottom) for bands that cover the rows 0 to height - 1 once each, and
+    // Calls work(first, last) for bands that cover the items 0 to count - 1 once each, and
     // returns when every band is done.
-    void run(int height, const std::function<void(int, int)>& work);
+    void run(int count, const std::function<void(int, int)>& work);
 
     // The number of threads a device draws with: PYRELLE_DRAW_THREADS where it is set (1 to 64),
     // otherwise one for each processor.
@@ -37,6 +37,6 @@ private:
     int busy_ = 0;                  // helpers still in the current run
     bool stopping_ = false;
     const std::function<void(int, int)>* work_ = nullptr;
-    int height_ = 0;
+    int count_ = 0;
     std::atomic<int> nextBand_{0};
 };

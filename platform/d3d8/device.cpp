@@ -149,6 +149,8 @@ void Device::hold(Texture* texture) {
 
 void Device::finish() {
     if (!recorded_.empty()) {
+        workers_.run(recorded_.size(),
+                     [this](int first, int last) { recorded_.prepare(first, last); });
         workers_.run(backBuffer_->height(),
                      [this](int top, int bottom) { recorded_.draw(top, bottom); });
         recorded_.clear();
@@ -189,20 +191,22 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (count != 0 || rects != nullptr || flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
     const RasterRect area = viewportRect();
     if (area.left >= area.right || area.top >= area.bottom) return S_OK;
-    finish();
-    // A clear of the whole buffer makes a deferred fill needless. One row is filled, the others
-    // are copies of it.
+    // A clear of the whole buffer makes a deferred fill needless. The clear is recorded with the
+    // drawing, as a rectangle of the colour with its edges half a pixel outside the area's pixel
+    // centres, and so is done band by band with it.
     const bool whole = area.left == 0 && area.top == 0 && area.right == backBuffer_->width() &&
                        area.bottom == backBuffer_->height();
     PixelBuffer& pixels = whole ? backBuffer_->pixelsToOverwrite() : backBuffer_->pixels();
     const RasterTarget target{pixels.pixels(), pixels.width(), pixels.width(), pixels.height()};
-    std::uint32_t* first = target.pixels + static_cast<std::size_t>(area.top) * target.pitch;
-    std::fill(first + area.left, first + area.right, colour);
-    const std::size_t bytes = static_cast<std::size_t>(area.right - area.left) * 4;
-    for (int y = area.top + 1; y < area.bottom; ++y) {
-        std::memcpy(target.pixels + static_cast<std::size_t>(y) * target.pitch + area.left,
-                    first + area.left, bytes);
-    }
+    const float left = static_cast<float>(area.left) - 0.5f;
+    const float top = static_cast<float>(area.top) - 0.5f;
+    const float right = static_cast<float>(area.right) - 0.5f;
+    const float bottom = static_cast<float>(area.bottom) - 0.5f;
+    const RasterVertex corners[4] = {{left, top, 0.0f, 0.0f, colour},
+                                     {right, top, 0.0f, 0.0f, colour},
+                                     {right, bottom, 0.0f, 0.0f, colour},
+                                     {left, bottom, 0.0f, 0.0f, colour}};
+    recorded_.addRectangle(target, area, RasterState{}, corners);
     return S_OK;
 }
 

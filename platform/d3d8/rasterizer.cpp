@@ -427,7 +427,15 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
     if (setUp(target, clip, state, corners, 3, rows)) rows.draw(rows, rows.yStart, rows.yEnd);
 }
 
+// What was drawn, as given, and its set-up once prepared (a triangle or rectangle that covers
+// nothing is left out).
 struct TriangleBatch::Triangle {
+    RasterTarget target;
+    RasterRect clip;
+    RasterState state;
+    RasterVertex corners[4];
+    int count;
+    bool drawn;
     TriangleRows rows;
 };
 
@@ -437,16 +445,17 @@ TriangleBatch::~TriangleBatch() = default;
 void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
                         const RasterState& state, const RasterVertex& a, const RasterVertex& b,
                         const RasterVertex& c) {
-    const RasterVertex* corners[3] = {&a, &b, &c};
-    TriangleRows rows;
-    if (setUp(target, clip, state, corners, 3, rows)) triangles_.push_back(Triangle{rows});
+    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3, false, {}});
 }
 
 void TriangleBatch::addRectangle(const RasterTarget& target, const RasterRect& clip,
                                  const RasterState& state, const RasterVertex corners[4]) {
-    const RasterVertex* around[4] = {&corners[0], &corners[1], &corners[2], &corners[3]};
-    TriangleRows rows;
-    if (setUp(target, clip, state, around, 4, rows)) triangles_.push_back(Triangle{rows});
+    triangles_.push_back(Triangle{
+        target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4, false, {}});
+}
+
+int TriangleBatch::size() const {
+    return static_cast<int>(triangles_.size());
 }
 
 bool TriangleBatch::empty() const {
@@ -457,6 +466,17 @@ void TriangleBatch::clear() {
     triangles_.clear();
 }
 
+void TriangleBatch::prepare(int first, int last) {
+    for (int i = first; i < last; ++i) {
+        Triangle& t = triangles_[static_cast<std::size_t>(i)];
+        const RasterVertex* corners[4] = {&t.corners[0], &t.corners[1], &t.corners[2],
+                                          &t.corners[3]};
+        t.drawn = setUp(t.target, t.clip, t.state, corners, t.count, t.rows);
+    }
+}
+
 void TriangleBatch::draw(int top, int bottom) const {
-    for (const Triangle& triangle : triangles_) triangle.rows.draw(triangle.rows, top, bottom);
+    for (const Triangle& triangle : triangles_) {
+        if (triangle.drawn) triangle.rows.draw(triangle.rows, top, bottom);
+    }
 }

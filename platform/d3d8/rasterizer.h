@@ -66,10 +66,10 @@ struct RasterVertex {
 void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
                        const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
 
-// Triangles set up once and drawn later, any band of rows at a time: drawing the bands one after
-// another, in any order or at the same time on several threads, gives the same pixels as drawing
-// every triangle whole in the order added. What the triangles read and write must stay as it is
-// until they are drawn.
+// Triangles recorded, set up once (prepare, any part of them at a time) and drawn later, any band
+// of rows at a time: preparing the parts and drawing the bands one after another, in any order or
+// at the same time on several threads, gives the same pixels as drawing every triangle whole in
+// the order added. What the triangles read and write must stay as it is until they are drawn.
 class TriangleBatch {
 public:
     TriangleBatch();
@@ -77,15 +77,18 @@ public:
     TriangleBatch(const TriangleBatch&) = delete;
     TriangleBatch& operator=(const TriangleBatch&) = delete;
 
-    // As rasterizeTriangle, drawn at draw().
+    // As rasterizeTriangle, drawn at draw() once prepared.
     void add(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
              const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
     // An axis-aligned rectangle, its corners in order around it, whose values are interpolated
     // linearly from its first three corners: the pixels of its two triangles, one span a row.
     void addRectangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
                       const RasterVertex corners[4]);
+    // Sets up the triangles first to last - 1, in the order added; every one before draw().
+    void prepare(int first, int last);
     // Rows top to bottom - 1 of every triangle, in the order they were added.
     void draw(int top, int bottom) const;
+    int size() const;
     bool empty() const;
     void clear();
 
