@@ -69,7 +69,7 @@ void BM_SpritesSdlSoftware(benchmark::State& state) {
     runSdl(state, scene::spriteField(800, 600, int(state.range(0))));
 }
 
-// Present alone, of an 800 x 600 back buffer, in a window of that size or in full screen.
+// Present alone, of a drawn 800 x 600 back buffer, in a window of that size or in full screen.
 void BM_Present(benchmark::State& state) {
     DeviceCanvas canvas;
     if (!canvas.open(scene::spriteField(800, 600, 0), state.range(0) != 0)) {
@@ -77,6 +77,11 @@ void BM_Present(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        // A frame cleared and its pixels drawn, outside the measurement.
+        state.PauseTiming();
+        canvas.device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF204060, 0.0f, 0);
+        benchmark::DoNotOptimize(canvas.backBuffer().data());
+        state.ResumeTiming();
         canvas.device()->Present(nullptr, nullptr, nullptr, nullptr);
     }
 }
