@@ -11,6 +11,7 @@ constexpr DWORD kTexturedFormat = D3DFVF_XYZRHW | D3DFVF_TEX1;
 constexpr DWORD kColouredFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kMaxBackBufferSide = 8192;
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
+constexpr int kMaxRecorded = 1 << 16;
 
 float floatAt(const BYTE* bytes) {
     float value;
@@ -122,6 +123,7 @@ RasterTarget Device::renderTarget() {
 template <class VertexAt>
 void Device::recordStrip(const RasterState& state, Texture* texture, UINT count,
                          VertexAt vertexAt) {
+    limitRecorded();
     if (texture != nullptr) hold(texture);
     const RasterTarget target = renderTarget();
     const RasterRect clip = viewportRect();
@@ -139,6 +141,12 @@ void Device::recordStrip(const RasterState& state, Texture* texture, UINT count,
     }
 }
 
+// Drawing that never reaches a Present or a lock is carried out now and then, so that what is
+// recorded stays bounded.
+void Device::limitRecorded() {
+    if (recorded_.size() >= kMaxRecorded) finish();
+}
+
 void Device::hold(Texture* texture) {
     // Drawing recorded by another device is finished first: one reader at a time.
     if (texture->reader() != nullptr && texture->reader() != this) texture->reader()->finish();
@@ -153,8 +161,12 @@ void Device::finish() {
                      [this](int first, int last) { recorded_.prepare(first, last); });
         workers_.run(backBuffer_->height(),
                      [this](int top, int bottom) { recorded_.draw(top, bottom); });
-        recorded_.clear();
     }
+    dropRecorded();
+}
+
+void Device::dropRecorded() {
+    recorded_.clear();
     for (Texture* texture : held_) {
         texture->setReader(nullptr);
         texture->Release();
@@ -197,6 +209,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     const bool whole = area.left == 0 && area.top == 0 && area.right == backBuffer_->width() &&
                        area.bottom == backBuffer_->height();
     PixelBuffer& pixels = whole ? backBuffer_->pixelsToOverwrite() : backBuffer_->pixels();
+    // Nothing recorded before a clear of the whole buffer would show.
+    if (whole) dropRecorded();
+    limitRecorded();
     const RasterTarget target{pixels.pixels(), pixels.width(), pixels.width(), pixels.height()};
     const float left = static_cast<float>(area.left) - 0.5f;
     const float top = static_cast<float>(area.top) - 0.5f;
@@ -332,6 +347,7 @@ void Device::drawSpriteQuad(Texture& texture, const RasterVertex quad[4]) {
     state.address = TextureAddress::Clamp;
     state.blend = true;
     // The quad's two triangles as one rectangle: one span a row.
+    limitRecorded();
     hold(&texture);
     const RasterVertex around[4] = {quad[0], quad[1], quad[3], quad[2]};
     recorded_.addRectangle(renderTarget(), viewportRect(), state, around);

@@ -64,6 +64,9 @@ private:
     template <class VertexAt>
     void recordStrip(const RasterState& state, Texture* texture, UINT count, VertexAt vertexAt);
     void hold(Texture* texture);
+    // Forgets the recorded triangles and lets go of their textures.
+    void dropRecorded();
+    void limitRecorded();
 
     IDirect3D8* direct3D_;
     std::unique_ptr<Presenter> presenter_;

@@ -112,8 +112,14 @@ void DeviceCanvas::text(const std::string& text, int x, int y) {
     font_->DrawTextA(text.c_str(), -1, &where, DT_NOCLIP, 0xFFFFFFFFu);
 }
 
+// The recorded drawing is carried out by a lock of the back buffer, as Present would.
 void DeviceCanvas::finish() {
     device_->EndScene();
+    IDirect3DSurface8* surface = nullptr;
+    D3DLOCKED_RECT locked{};
+    if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface))) return;
+    if (SUCCEEDED(surface->LockRect(&locked, nullptr, 0))) surface->UnlockRect();
+    surface->Release();
 }
 
 std::vector<std::uint32_t> DeviceCanvas::pixels(int image, int* width, int* height) {

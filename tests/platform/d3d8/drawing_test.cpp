@@ -189,6 +189,35 @@ TEST_F(DrawingTest, PointSamplesKeepTheirTexelAlongLongSpansAtScalesOffTheGrid) 
     }
 }
 
+TEST_F(DrawingTest, DrawingIsCarriedOutInOrderAndWithTheTexelsOfItsMoment) {
+    // A particle, a clear of part of it, another particle over both: in that order.
+    drawParticle(10.0f, 10.0f, 10.0f, 0xFF00FF00);
+    const D3DVIEWPORT8 part{15, 10, 10, 10, 0.0f, 1.0f};
+    ASSERT_EQ(device_->SetViewport(&part), S_OK);
+    clearTo(0xFF0000FF);
+    const D3DVIEWPORT8 all{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+    ASSERT_EQ(device_->SetViewport(&all), S_OK);
+    drawParticle(18.0f, 18.0f, 4.0f, 0xFFFF0000);
+    EXPECT_EQ(pixelAt(12, 12), 0xFF00FF00u);
+    EXPECT_EQ(pixelAt(16, 12), 0xFF0000FFu);
+    EXPECT_EQ(pixelAt(19, 19), 0xFFFF0000u);
+
+    // A texture changed after a draw that reads it: the draw shows the texels it was given.
+    IDirect3DTexture8* texture = makeTexture(1, 1, {0xFF123456});
+    const TexturedVertex quad[4] = {{40, 40, 0, 1, 0, 0},
+                                    {44, 40, 0, 1, 1, 0},
+                                    {40, 44, 0, 1, 0, 1},
+                                    {44, 44, 0, 1, 1, 1}};
+    drawTextured(texture, quad, 2);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), S_OK);
+    *static_cast<std::uint32_t*>(locked.pBits) = 0xFF654321;
+    ASSERT_EQ(texture->UnlockRect(0), S_OK);
+    EXPECT_EQ(pixelAt(41, 41), 0xFF123456u);
+    drawTextured(texture, quad, 2);
+    EXPECT_EQ(pixelAt(41, 41), 0xFF654321u);
+}
+
 TEST_F(DrawingTest, DrawingStaysInsideTheViewport) {
     const D3DVIEWPORT8 view{40, 30, 20, 10, 0.0f, 1.0f};
     ASSERT_EQ(device_->SetViewport(&view), S_OK);
