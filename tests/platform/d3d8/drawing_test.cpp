@@ -204,10 +204,8 @@ TEST_F(DrawingTest, DrawingIsCarriedOutInOrderAndWithTheTexelsOfItsMoment) {
 
     // A texture changed after a draw that reads it: the draw shows the texels it was given.
     IDirect3DTexture8* texture = makeTexture(1, 1, {0xFF123456});
-    const TexturedVertex quad[4] = {{40, 40, 0, 1, 0, 0},
-                                    {44, 40, 0, 1, 1, 0},
-                                    {40, 44, 0, 1, 0, 1},
-                                    {44, 44, 0, 1, 1, 1}};
+    const TexturedVertex quad[4] = {
+        {40, 40, 0, 1, 0, 0}, {44, 40, 0, 1, 1, 0}, {40, 44, 0, 1, 0, 1}, {44, 44, 0, 1, 1, 1}};
     drawTextured(texture, quad, 2);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), S_OK);
