@@ -66,6 +66,24 @@ TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) 
     }
 }
 
+TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
+    ProgramRun run =
+        startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
+                     {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
+    // Still running after its start-up: the missing device ended nothing.
+    std::this_thread::sleep_for(3s);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
+    kill(run.pid, SIGTERM);
+    std::optional<int> exitCode = waitForExit(run, 20s);
+    ASSERT_TRUE(exitCode.has_value());
+    const std::string errors = readFile(run.stderrPath);
+    EXPECT_EQ(*exitCode, 0) << errors;
+    EXPECT_EQ(errors.find("Super Pyrelle Error"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("silent device"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("silent device"), errors.rfind("silent device")) << errors;
+}
+
 TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
