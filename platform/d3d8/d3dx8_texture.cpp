@@ -16,12 +16,6 @@ constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 // The largest texture side that the device creates.
 constexpr std::uint32_t kMaxTextureSide = 4096;
 
-std::uint32_t textureSide(std::uint32_t imageSide) {
-    std::uint32_t side = 1;
-    while (side < imageSide && side < kMaxTextureSide) side *= 2;
-    return side;
-}
-
 // The game's own message for a failed load names neither the file nor the cause: the loader
 // writes both to standard error.
 void reportFailure(const std::string& fileAndReason) {
@@ -49,9 +43,8 @@ HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice8* device, LPCSTR srcFile,
                                    IDirect3DTexture8** texture) {
     if (!device || !srcFile || !texture) return D3DERR_INVALIDCALL;
     try {
-        const imaging::DecodedImage decoded = imaging::decodeImageFile(srcFile);
         const imaging::DecodedImage image =
-            imaging::stretchImage(decoded, textureSide(decoded.width), textureSide(decoded.height));
+            imaging::stretchToPowersOfTwo(imaging::decodeImageFile(srcFile), kMaxTextureSide);
         IDirect3DTexture8* created = nullptr;
         HRESULT result = device->CreateTexture(image.width, image.height, 1, 0, D3DFMT_A8R8G8B8,
                                                D3DPOOL_MANAGED, &created);
