@@ -45,7 +45,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
         result = mainLoop();
     } catch (const TezException& exception) {
         exception.show();
-        result = 0;
+        result = 1;  // a failure, never reported as success
     }
     tearDown();
     return result;
