@@ -1,12 +1,24 @@
 #include "texture_set.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "d3dx8.h"
 
 TextureSet::TextureSet(std::string folder, std::string extension, IDirect3DDevice8* device) {
     for (int n = 0;; ++n) {
         std::string path = folder + "/" + std::to_string(n) + "." + extension;
+        // The first missing number ends the set: that is how the set's size is found.
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            break;
+        }
         IDirect3DTexture8* texture = nullptr;
         if (FAILED(D3DXCreateTextureFromFileA(device, path.c_str(), &texture))) {
+            // A file that is there but does not load ends the set as well, which the player
+            // would otherwise only see as missing images.
+            std::fprintf(stderr, "Texture set \"%s\" ends before \"%s\", which does not load\n",
+                         folder.c_str(), path.c_str());
             break;
         }
         textures.push_back(texture);

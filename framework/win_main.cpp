@@ -45,8 +45,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
         result = mainLoop();
     } catch (const TezException& exception) {
         exception.show();
-        // A program that ends on a failure says so in its exit status.
-        result = 1;
+        result = 1;  // a failure, never reported as success
     }
     tearDown();
     return result;

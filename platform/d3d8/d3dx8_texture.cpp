@@ -1,8 +1,10 @@
 #include "d3dx8_texture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "image_decoder.h"
 #include "image_stretch.h"
@@ -14,10 +16,14 @@ constexpr HRESULT D3DXERR_INVALIDDATA = static_cast<HRESULT>(0x88760B59u);
 // The largest texture side that the device creates.
 constexpr std::uint32_t kMaxTextureSide = 4096;
 
-std::uint32_t textureSide(std::uint32_t imageSide) {
-    std::uint32_t side = 1;
-    while (side < imageSide && side < kMaxTextureSide) side *= 2;
-    return side;
+// The game's own message for a failed load names neither the file nor the cause: the loader
+// writes both to standard error.
+void reportFailure(const std::string& fileAndReason) {
+    std::fprintf(stderr, "D3DXCreateTextureFromFileA: %s\n", fileAndReason.c_str());
+}
+
+std::string quoted(LPCSTR srcFile) {
+    return "\"" + std::string(srcFile) + "\"";
 }
 
 HRESULT fillTexture(IDirect3DTexture8* texture, const imaging::DecodedImage& image) {
@@ -37,23 +43,28 @@ HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice8* device, LPCSTR srcFile,
                                    IDirect3DTexture8** texture) {
     if (!device || !srcFile || !texture) return D3DERR_INVALIDCALL;
     try {
-        const imaging::DecodedImage decoded = imaging::decodeImageFile(srcFile);
         const imaging::DecodedImage image =
-            imaging::stretchImage(decoded, textureSide(decoded.width), textureSide(decoded.height));
+            imaging::stretchToPowersOfTwo(imaging::decodeImageFile(srcFile), kMaxTextureSide);
         IDirect3DTexture8* created = nullptr;
         HRESULT result = device->CreateTexture(image.width, image.height, 1, 0, D3DFMT_A8R8G8B8,
                                                D3DPOOL_MANAGED, &created);
-        if (FAILED(result)) return result;
+        if (FAILED(result)) {
+            reportFailure(quoted(srcFile) + ": the device cannot create its texture");
+            return result;
+        }
         result = fillTexture(created, image);
         if (FAILED(result)) {
+            reportFailure(quoted(srcFile) + ": the device cannot fill its texture");
             created->Release();
             return result;
         }
         *texture = created;
         return S_OK;
-    } catch (const imaging::ImageDecodeError&) {
+    } catch (const imaging::ImageDecodeError& error) {
+        reportFailure(error.what());  // it names the file
         return D3DXERR_INVALIDDATA;
     } catch (const std::bad_alloc&) {
+        reportFailure(quoted(srcFile) + ": out of memory");
         return E_OUTOFMEMORY;
     }
 }

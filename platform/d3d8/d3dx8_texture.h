@@ -6,6 +6,7 @@
 #include "d3d8.h"
 
 // D3DERR_INVALIDCALL for a null argument; D3DXERR_INVALIDDATA (0x88760B59) when the file is missing
-// or is not a readable image; the device's result when it cannot create the texture.
+// or is not a readable image; the device's result when it cannot create the texture. Every failure
+// but a null argument also writes the file's name and the reason to standard error.
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice8* device, LPCSTR srcFile,
                                    IDirect3DTexture8** texture);

@@ -11,6 +11,7 @@ constexpr DWORD kTexturedFormat = D3DFVF_XYZRHW | D3DFVF_TEX1;
 constexpr DWORD kColouredFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kMaxBackBufferSide = 8192;
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
+constexpr int kMaxRecorded = 1 << 16;
 
 float floatAt(const BYTE* bytes) {
     float value;
@@ -22,25 +23,6 @@ DWORD dwordAt(const BYTE* bytes) {
     DWORD value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
-}
-
-// Triangle i of a strip is (i, i + 1, i + 2), with the first two swapped on odd i so that every
-// triangle keeps the winding of the first.
-template <class VertexAt>
-void drawStrip(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
-               UINT count, VertexAt vertexAt) {
-    RasterVertex first = vertexAt(0);
-    RasterVertex second = vertexAt(1);
-    for (UINT i = 0; i < count; ++i) {
-        const RasterVertex third = vertexAt(i + 2);
-        if (i % 2 == 0) {
-            rasterizeTriangle(target, clip, state, first, second, third);
-        } else {
-            rasterizeTriangle(target, clip, state, second, first, third);
-        }
-        first = second;
-        second = third;
-    }
 }
 
 bool validParameters(const D3DPRESENT_PARAMETERS& p) {
@@ -78,8 +60,12 @@ Device::Device(IDirect3D8* direct3D, std::unique_ptr<Presenter> presenter)
 }
 
 Device::~Device() {
+    finish();
     if (texture_ != nullptr) texture_->Release();
-    if (backBuffer_ != nullptr) backBuffer_->Release();
+    if (backBuffer_ != nullptr) {
+        backBuffer_->setPendingWork(nullptr);
+        backBuffer_->Release();
+    }
     presenter_.reset();
     direct3D_->Release();
 }
@@ -101,8 +87,13 @@ HRESULT Device::applyParameters(const D3DPRESENT_PARAMETERS& parameters) {
         backBuffer->Release();
         return result;
     }
-    if (backBuffer_ != nullptr) backBuffer_->Release();
+    finish();
+    if (backBuffer_ != nullptr) {
+        backBuffer_->setPendingWork(nullptr);
+        backBuffer_->Release();
+    }
     backBuffer_ = backBuffer;
+    backBuffer_->setPendingWork(this);
     restoreDefaultState();
     return S_OK;
 }
@@ -110,8 +101,8 @@ HRESULT Device::applyParameters(const D3DPRESENT_PARAMETERS& parameters) {
 void Device::restoreDefaultState() {
     viewport_ = D3DVIEWPORT8{0,
                              0,
-                             static_cast<DWORD>(backBuffer_->pixels().width()),
-                             static_cast<DWORD>(backBuffer_->pixels().height()),
+                             static_cast<DWORD>(backBuffer_->width()),
+                             static_cast<DWORD>(backBuffer_->height()),
                              0.0f,
                              1.0f};
     vertexFormat_ = 0;
@@ -125,6 +116,62 @@ void Device::restoreDefaultState() {
 RasterTarget Device::renderTarget() {
     PixelBuffer& pixels = backBuffer_->pixels();
     return RasterTarget{pixels.pixels(), pixels.width(), pixels.width(), pixels.height()};
+}
+
+// Triangle i of a strip is (i, i + 1, i + 2), with the first two swapped on odd i so that every
+// triangle keeps the winding of the first.
+template <class VertexAt>
+void Device::recordStrip(const RasterState& state, Texture* texture, UINT count,
+                         VertexAt vertexAt) {
+    limitRecorded();
+    if (texture != nullptr) hold(texture);
+    const RasterTarget target = renderTarget();
+    const RasterRect clip = viewportRect();
+    RasterVertex first = vertexAt(0);
+    RasterVertex second = vertexAt(1);
+    for (UINT i = 0; i < count; ++i) {
+        const RasterVertex third = vertexAt(i + 2);
+        if (i % 2 == 0) {
+            recorded_.add(target, clip, state, first, second, third);
+        } else {
+            recorded_.add(target, clip, state, second, first, third);
+        }
+        first = second;
+        second = third;
+    }
+}
+
+// Drawing that never reaches a Present or a lock is carried out now and then, so that what is
+// recorded stays bounded.
+void Device::limitRecorded() {
+    if (recorded_.size() >= kMaxRecorded) finish();
+}
+
+void Device::hold(Texture* texture) {
+    // Drawing recorded by another device is finished first: one reader at a time.
+    if (texture->reader() != nullptr && texture->reader() != this) texture->reader()->finish();
+    texture->setReader(this);
+    texture->AddRef();
+    held_.push_back(texture);
+}
+
+void Device::finish() {
+    if (!recorded_.empty()) {
+        workers_.run(recorded_.size(),
+                     [this](int first, int last) { recorded_.prepare(first, last); });
+        workers_.run(backBuffer_->height(),
+                     [this](int top, int bottom) { recorded_.draw(top, bottom); });
+    }
+    dropRecorded();
+}
+
+void Device::dropRecorded() {
+    recorded_.clear();
+    for (Texture* texture : held_) {
+        texture->setReader(nullptr);
+        texture->Release();
+    }
+    held_.clear();
 }
 
 RasterRect Device::viewportRect() const {
@@ -156,15 +203,25 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     if (count != 0 || rects != nullptr || flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
     const RasterRect area = viewportRect();
     if (area.left >= area.right || area.top >= area.bottom) return S_OK;
-    // One row is filled, the others are copies of it.
-    const RasterTarget target = renderTarget();
-    std::uint32_t* first = target.pixels + static_cast<std::size_t>(area.top) * target.pitch;
-    std::fill(first + area.left, first + area.right, colour);
-    const std::size_t bytes = static_cast<std::size_t>(area.right - area.left) * 4;
-    for (int y = area.top + 1; y < area.bottom; ++y) {
-        std::memcpy(target.pixels + static_cast<std::size_t>(y) * target.pitch + area.left,
-                    first + area.left, bytes);
-    }
+    // A clear of the whole buffer makes a deferred fill needless. The clear is recorded with the
+    // drawing, as a rectangle of the colour with its edges half a pixel outside the area's pixel
+    // centres, and so is done band by band with it.
+    const bool whole = area.left == 0 && area.top == 0 && area.right == backBuffer_->width() &&
+                       area.bottom == backBuffer_->height();
+    PixelBuffer& pixels = whole ? backBuffer_->pixelsToOverwrite() : backBuffer_->pixels();
+    // Nothing recorded before a clear of the whole buffer would show.
+    if (whole) dropRecorded();
+    limitRecorded();
+    const RasterTarget target{pixels.pixels(), pixels.width(), pixels.width(), pixels.height()};
+    const float left = static_cast<float>(area.left) - 0.5f;
+    const float top = static_cast<float>(area.top) - 0.5f;
+    const float right = static_cast<float>(area.right) - 0.5f;
+    const float bottom = static_cast<float>(area.bottom) - 0.5f;
+    const RasterVertex corners[4] = {{left, top, 0.0f, 0.0f, colour},
+                                     {right, top, 0.0f, 0.0f, colour},
+                                     {right, bottom, 0.0f, 0.0f, colour},
+                                     {left, bottom, 0.0f, 0.0f, colour}};
+    recorded_.addRectangle(target, area, RasterState{}, corners);
     return S_OK;
 }
 
@@ -174,9 +231,11 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         dirtyRegion != nullptr || inScene_) {
         return D3DERR_INVALIDCALL;
     }
+    finish();
     const HRESULT result = presenter_->show(backBuffer_->pixels().pixels());
-    // The discarded back buffer reads as a cleared screen.
-    backBuffer_->pixels().fill(kOpaqueBlack);
+    // The discarded back buffer reads as a cleared screen. The fill waits for the next use of the
+    // pixels, so that the next frame's own Clear of the whole buffer is the only pass.
+    backBuffer_->fillLater(kOpaqueBlack);
     return result;
 }
 
@@ -207,8 +266,8 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
     const std::uint64_t right = std::uint64_t{viewport->X} + viewport->Width;
     const std::uint64_t bottom = std::uint64_t{viewport->Y} + viewport->Height;
-    if (right > static_cast<std::uint64_t>(backBuffer_->pixels().width()) ||
-        bottom > static_cast<std::uint64_t>(backBuffer_->pixels().height())) {
+    if (right > static_cast<std::uint64_t>(backBuffer_->width()) ||
+        bottom > static_cast<std::uint64_t>(backBuffer_->height())) {
         return D3DERR_INVALIDCALL;
     }
     viewport_ = *viewport;
@@ -258,16 +317,14 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* v
         return D3DERR_INVALIDCALL;
     }
     RasterState state;
-    if (texture_ != nullptr) {
-        const PixelBuffer& texels = texture_->pixels();
-        state.texture = RasterTexture{texels.pixels(), texels.width(), texels.height()};
-    }
+    if (texture_ != nullptr) state.texture = texture_->raster();
     state.magFilter = magFilter_;
     state.minFilter = minFilter_;
+    state.cullCounterClockwise = true;
     const auto* bytes = static_cast<const BYTE*>(vertices);
     // x, y, z, rhw, [diffuse], u, v. Vertices are pre-transformed with rhw 1, so z and rhw play
     // no part: there is no depth buffer and interpolation is linear on the screen.
-    drawStrip(renderTarget(), viewportRect(), state, count, [&](UINT i) {
+    recordStrip(state, texture_, count, [&](UINT i) {
         const BYTE* vertex = bytes + static_cast<std::size_t>(i) * stride;
         const BYTE* texCoords = vertex + (coloured ? 20 : 16);
         return RasterVertex{floatAt(vertex), floatAt(vertex + 4), floatAt(texCoords),
@@ -282,13 +339,16 @@ BOOL Device::ShowCursor(BOOL show) {
     return before == SDL_ENABLE ? TRUE : FALSE;
 }
 
-void Device::drawSpriteQuad(const Texture& texture, const RasterVertex quad[4]) {
-    const PixelBuffer& texels = texture.pixels();
+void Device::drawSpriteQuad(Texture& texture, const RasterVertex quad[4]) {
     RasterState state;
-    state.texture = RasterTexture{texels.pixels(), texels.width(), texels.height()};
+    state.texture = texture.raster();
     state.magFilter = TextureFilter::Linear;
     state.minFilter = TextureFilter::Linear;
     state.address = TextureAddress::Clamp;
     state.blend = true;
-    drawStrip(renderTarget(), viewportRect(), state, 2, [&](UINT i) { return quad[i]; });
+    // The quad's two triangles as one rectangle: one span a row.
+    limitRecorded();
+    hold(&texture);
+    const RasterVertex around[4] = {quad[0], quad[1], quad[3], quad[2]};
+    recorded_.addRectangle(renderTarget(), viewportRect(), state, around);
 }

@@ -1,17 +1,22 @@
 // The Direct3D 8 device: its state, the back buffer and the drawing calls, which hand triangles
-// to the rasterizer.
+// to the rasterizer. Triangles are set up as they are drawn and carried out together, in bands
+// of rows on every processor, when their pixels are next needed (Present, Clear, a lock of the
+// back buffer or of a texture they read, Reset).
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "band_workers.h"
 #include "d3d8.h"
+#include "pending_work.h"
 #include "presenter.h"
 #include "rasterizer.h"
 #include "ref_counted.h"
 #include "surface.h"
 #include "texture.h"
 
-class Device final : public RefCounted<IDirect3DDevice8> {
+class Device final : public RefCounted<IDirect3DDevice8>, public PendingWork {
 public:
     // What IDirect3D8::CreateDevice does once its own arguments are checked. Holds a reference
     // to direct3D while it lives.
@@ -38,10 +43,13 @@ public:
                             UINT stride) override;
     BOOL ShowCursor(BOOL show) override;
 
-    // For the D3DX sprite: a textured quad (a strip of four vertices) drawn with the sprite's
-    // own states (linear filtering, clamped addressing, source-alpha blending) into the current
-    // viewport. The device's state is not touched.
-    void drawSpriteQuad(const Texture& texture, const RasterVertex quad[4]);
+    // For the D3DX sprite: a textured axis-aligned quad (a strip of four vertices) drawn with the
+    // sprite's own states (linear filtering, clamped addressing, source-alpha blending, no
+    // culling) into the current viewport. The device's state is not touched.
+    void drawSpriteQuad(Texture& texture, const RasterVertex quad[4]);
+
+    // Carries out the recorded triangles.
+    void finish() override;
 
 private:
     Device(IDirect3D8* direct3D, std::unique_ptr<Presenter> presenter);
@@ -52,6 +60,13 @@ private:
     void restoreDefaultState();
     RasterTarget renderTarget();
     RasterRect viewportRect() const;
+    // Records the strip's triangles, holding the texture until they are drawn.
+    template <class VertexAt>
+    void recordStrip(const RasterState& state, Texture* texture, UINT count, VertexAt vertexAt);
+    void hold(Texture* texture);
+    // Forgets the recorded triangles and lets go of their textures.
+    void dropRecorded();
+    void limitRecorded();
 
     IDirect3D8* direct3D_;
     std::unique_ptr<Presenter> presenter_;
@@ -62,4 +77,7 @@ private:
     TextureFilter magFilter_ = TextureFilter::Point;
     TextureFilter minFilter_ = TextureFilter::Point;
     bool inScene_ = false;
+    TriangleBatch recorded_;
+    std::vector<Texture*> held_;  // one reference for each recorded strip that reads a texture
+    BandWorkers workers_{BandWorkers::configuredThreads()};
 };

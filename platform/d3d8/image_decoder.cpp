@@ -9,8 +9,7 @@ namespace imaging {
 namespace {
 
 // A file may hold the largest image uncompressed plus its headers and palette.
-constexpr std::uint64_t kMaxFileSize =
-    std::uint64_t{kMaxImageDimension} * kMaxImageDimension * 4 + (1u << 20);
+constexpr std::uint64_t kMaxFileSize = std::uint64_t{kMaxImagePixels} * 4 + (1u << 20);
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> magic) {
     return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
@@ -25,6 +24,11 @@ void checkImageSize(std::int64_t width, std::int64_t height) {
     if (width > kMaxImageDimension || height > kMaxImageDimension) {
         throw ImageDecodeError("image is larger than " + std::to_string(kMaxImageDimension) +
                                " pixels on a side");
+    }
+    if (width * height > kMaxImagePixels) {
+        throw ImageDecodeError(std::to_string(width) + "x" + std::to_string(height) +
+                               " image has more than " + std::to_string(kMaxImagePixels) +
+                               " pixels");
     }
 }
 
@@ -58,16 +62,16 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes) {
 DecodedImage decodeImageFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
-        throw ImageDecodeError("cannot open \"" + path + "\"");
+        throw ImageDecodeError("\"" + path + "\": cannot open");
     }
     const std::streamoff size = file.tellg();
     if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize) {
-        throw ImageDecodeError("\"" + path + "\" is not a readable image file");
+        throw ImageDecodeError("\"" + path + "\": not a readable image file");
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        throw ImageDecodeError("cannot read \"" + path + "\"");
+        throw ImageDecodeError("\"" + path + "\": cannot read");
     }
     try {
         return decodeImage(bytes);

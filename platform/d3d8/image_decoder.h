@@ -17,15 +17,20 @@ struct DecodedImage {
     std::vector<std::uint32_t> argb;
 };
 
-// Larger images are refused, so that a damaged header cannot ask for a huge allocation.
+// Larger images are refused, so that a damaged header cannot ask for a huge allocation: at most
+// kMaxImageDimension pixels on a side and kMaxImagePixels in all (64 MB decoded). The game's
+// largest image has 4096 pixels.
 constexpr std::uint32_t kMaxImageDimension = 16384;
+constexpr std::uint32_t kMaxImagePixels = 4096 * 4096;
 
-// Throws ImageDecodeError unless both sizes lie in 1 .. kMaxImageDimension.
+// Throws ImageDecodeError unless both sizes lie in 1 .. kMaxImageDimension and the image has at
+// most kMaxImagePixels. The decoders call it on the header's sizes, before they allocate pixels.
 void checkImageSize(std::int64_t width, std::int64_t height);
 
 // Decodes the file's bytes, recognising the format by its content (not its name).
 // Every decoder throws ImageDecodeError with the reason when the bytes are not a supported image.
 DecodedImage decodeImage(std::span<const std::uint8_t> bytes);
+// The same for a file; its errors start with the file's name in double quotes.
 DecodedImage decodeImageFile(const std::string& path);
 
 DecodedImage decodeDds(std::span<const std::uint8_t> bytes);

@@ -29,8 +29,15 @@ struct JpegErrors {
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings (for example about extraneous bytes) leave the image readable and are not printed.
-void ignoreMessage(j_common_ptr, int) {}
+// A warning that scan data is missing is an error: libjpeg would pad the missing rows, so that a
+// few bytes could declare a huge image and still decode. Other warnings (for example about
+// extraneous bytes) leave the image readable and are not printed, nor are trace messages.
+void jpegMessage(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF)) {
+        jpegError(info);
+    }
+}
 
 // The source is the whole file in memory. Running out of it is an error: libjpeg's own memory
 // source would pad a truncated file with an end marker and answer a partly grey image.
@@ -60,10 +67,8 @@ bool readJpeg(jpeg_decompress_struct& info, JpegErrors& errors, jpeg_source_mgr&
     info.src = &source;
     info.mem->max_memory_to_use = kMaxDecoderMemory;
     jpeg_read_header(&info, TRUE);
-    if (info.image_width < 1 || info.image_height < 1 || info.image_width > kMaxImageDimension ||
-        info.image_height > kMaxImageDimension) {
-        return true;  // the caller refuses the size with its own message
-    }
+    // No libjpeg frame is below this one, so the refusal may leave as an exception.
+    checkImageSize(info.image_width, info.image_height);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const std::size_t rowBytes = std::size_t{info.output_width} * 3;
@@ -92,7 +97,7 @@ DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes) {
     JpegReader reader;
     reader.info.err = jpeg_std_error(&reader.errors.manager);
     reader.errors.manager.error_exit = jpegError;
-    reader.errors.manager.emit_message = ignoreMessage;
+    reader.errors.manager.emit_message = jpegMessage;
     reader.source.next_input_byte = bytes.data();
     reader.source.bytes_in_buffer = bytes.size();
     reader.source.init_source = initSource;
@@ -105,7 +110,6 @@ DecodedImage decodeJpeg(std::span<const std::uint8_t> bytes) {
     if (!readJpeg(reader.info, reader.errors, reader.source, rgb)) {
         throw ImageDecodeError(reader.errors.message);
     }
-    checkImageSize(reader.info.image_width, reader.info.image_height);
 
     const std::uint32_t width = reader.info.output_width, height = reader.info.output_height;
     DecodedImage image{width, height, std::vector<std::uint32_t>(std::size_t{width} * height)};

@@ -12,9 +12,10 @@ namespace imaging {
 
 namespace {
 
-// Deflate never packs more than about 1032 bytes into one, so a file cannot hold an image whose
-// rows take more than this many times its size: it is truncated, and is refused before the
-// pixels are allocated.
+// Deflate never packs more than about 1032 bytes into one. An image whose decoded pixels (four
+// bytes each, whatever the file's bit depth) take more than this many times the file's size is
+// refused before the pixels are allocated: it is truncated, or it would expand a small file into
+// a huge allocation (a one-bit image grows 32-fold on top of deflate's ratio).
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 // What libpng's callbacks see. Trivially destructible, since libpng leaves its frames by longjmp.
@@ -54,11 +55,10 @@ bool readPng(png_structp png, png_infop info, std::vector<std::uint8_t>& rgba,
     png_read_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
-    if (width < 1 || height < 1 || width > kMaxImageDimension || height > kMaxImageDimension) {
-        return true;  // the caller refuses the size with its own message
-    }
+    // No libpng frame is below this one, so the refusal may leave as an exception.
+    checkImageSize(width, height);
     const auto* source = static_cast<const PngSource*>(png_get_io_ptr(png));
-    if (std::uint64_t{png_get_rowbytes(png, info)} * height > kMaxDeflateRatio * source->size) {
+    if (std::uint64_t{width} * height * 4 > kMaxDeflateRatio * source->size) {
         png_error(png, "file too short for its image size");
     }
     png_set_expand(png);
@@ -103,7 +103,6 @@ DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
     if (!readPng(reader.png, reader.info, rgba, rows, width, height)) {
         throw ImageDecodeError(source.message);
     }
-    checkImageSize(width, height);
 
     DecodedImage image{width, height, std::vector<std::uint32_t>(std::size_t{width} * height)};
     for (std::size_t i = 0; i < image.argb.size(); ++i) {

@@ -87,4 +87,15 @@ DecodedImage stretchImage(const DecodedImage& source, std::uint32_t width, std::
     return image;
 }
 
+DecodedImage stretchToPowersOfTwo(DecodedImage image, std::uint32_t maxSide) {
+    const auto side = [maxSide](std::uint32_t imageSide) {
+        std::uint32_t power = 1;
+        while (power < imageSide && power < maxSide) power *= 2;
+        return power;
+    };
+    const std::uint32_t width = side(image.width), height = side(image.height);
+    if (width == image.width && height == image.height) return image;
+    return stretchImage(image, width, height);
+}
+
 }  // namespace imaging

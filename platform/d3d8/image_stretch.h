@@ -10,4 +10,8 @@ namespace imaging {
 // on its own; the edges are clamped.
 DecodedImage stretchImage(const DecodedImage& source, std::uint32_t width, std::uint32_t height);
 
+// The image stretched so that each side is the next power of two, at most maxSide (a power of
+// two), as textures need; the image itself where its sides already are.
+DecodedImage stretchToPowersOfTwo(DecodedImage image, std::uint32_t maxSide);
+
 }  // namespace imaging

@@ -1,5 +1,8 @@
-// Shows the back buffer in the SDL window of the device window: an SDL renderer with a streaming
-// texture, scaled to the window's client area. Full screen is SDL's desktop full screen with vsync.
+// Shows the back buffer in the SDL window of the device window, through the window's own surface:
+// no renderer and no GPU driver. Where the window's client area has the back buffer's size the
+// rows are copied once; otherwise (full screen, or a window resized until the next reset) the
+// picture is scaled to fit with its shape kept, black bars on the sides it does not fill. Full
+// screen is SDL's desktop full screen.
 #pragma once
 
 #include <SDL.h>
@@ -11,7 +14,7 @@
 
 class Presenter {
 public:
-    // Null when the window has no SDL window or no renderer can be made for it.
+    // Null when the window has no SDL window.
     static std::unique_ptr<Presenter> create(HWND window);
     ~Presenter();
     Presenter(const Presenter&) = delete;
@@ -24,12 +27,11 @@ public:
     HWND window() const { return window_; }
 
 private:
-    Presenter(HWND window, SDL_Window* sdl, SDL_Renderer* renderer);
+    Presenter(HWND window, SDL_Window* sdl);
     bool windowAlive() const;
 
     HWND window_;
     SDL_Window* sdl_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
     int width_ = 0;
+    int height_ = 0;
 };

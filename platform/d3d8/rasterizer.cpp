@@ -22,6 +22,7 @@ constexpr double kFixedOne = 65536.0;
 constexpr double kTwoTo32 = 4294967296.0;
 constexpr double kClampTexels = 16384.0;
 constexpr double kClampLimit = 1073741824.0;
+constexpr std::uint64_t kRoundingBias = 0x8000;
 
 std::int64_t floorDiv(std::int64_t n, std::int64_t d, std::int64_t* remainder) {
     std::int64_t q = n / d;
@@ -43,15 +44,17 @@ std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {
     return -floorDiv(-n, d);
 }
 
-// floor(n(Y) / d) for a numerator that changes by a fixed step from one row to the next, kept
-// exact with a quotient and a remainder.
+// floor((n + k step) / d) for the rows k = 0, 1, ... of a triangle, kept exact with a quotient
+// and a remainder from the row where it starts.
 class EdgeStepper {
 public:
-    void start(std::int64_t n, std::int64_t step, std::int64_t d) {
+    void setUp(std::int64_t n, std::int64_t step, std::int64_t d) {
+        n_ = n;
+        step_ = step;
         d_ = d;
-        q_ = floorDiv(n, d, &r_);
         stepQ_ = floorDiv(step, d, &stepR_);
     }
+    void startAt(std::int64_t k) { q_ = floorDiv(n_ + k * step_, d_, &r_); }
     std::int64_t value() const { return q_; }
     void next() {
         q_ += stepQ_;
@@ -63,7 +66,7 @@ public:
     }
 
 private:
-    std::int64_t d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+    std::int64_t n_ = 0, step_ = 0, d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
 };
 
 // A value interpolated linearly over the triangle: value(x, y) = at0 + gx (x - x0) + gy (y - y0).
@@ -73,7 +76,8 @@ struct Plane {
 };
 
 // A texture coordinate in texels, stepped in exact integers as 32.32 fixed point across the
-// triangle and handed to the spans as 16.16. For WRAP it is kept modulo 2^32 texels, which is
+// triangle and along each span. Each pixel's coordinate is rounded to 16 fractional bits before
+// it picks its texel (the bias below). For WRAP it is kept modulo 2^32 texels, which is
 // modulo every power-of-two side, so coordinates of any size step without overflow; for CLAMP it
 // is held within kClampTexels.
 class TexelStepper {
@@ -81,16 +85,17 @@ public:
     TexelStepper() = default;
     TexelStepper(const Plane& texels, double size, TextureAddress address, std::int64_t firstRow)
         : size_(size), address_(address) {
-        row_ = toFixed(texels.at(0.0, double(firstRow)));
+        first_ = toFixed(texels.at(0.0, double(firstRow)));
         perX_ = toFixed(texels.gx);
         perY_ = toFixed(texels.gy);
     }
+    // Row k of the triangle, counted from its first row.
+    void startAt(std::int64_t k) { row_ = first_ + perY_ * static_cast<std::uint64_t>(k); }
     // The coordinate at pixel x of the current row, and its step from one pixel to the next.
-    std::uint32_t at(std::int64_t x) const {
-        return static_cast<std::uint32_t>((row_ + perX_ * static_cast<std::uint64_t>(x) + 0x8000) >>
-                                          16);
+    std::uint64_t at(std::int64_t x) const {
+        return row_ + perX_ * static_cast<std::uint64_t>(x) + kRoundingBias;
     }
-    std::uint32_t perPixel() const { return static_cast<std::uint32_t>((perX_ + 0x8000) >> 16); }
+    std::uint64_t perPixel() const { return perX_; }
     void nextRow() { row_ += perY_; }
 
 private:
@@ -107,14 +112,18 @@ private:
 
     double size_ = 1.0;
     TextureAddress address_ = TextureAddress::Wrap;
-    std::uint64_t row_ = 0, perX_ = 0, perY_ = 0;
+    std::uint64_t first_ = 0, row_ = 0, perX_ = 0, perY_ = 0;
 };
 
 std::int32_t toColourFixed(double v) {
     return static_cast<std::int32_t>(std::clamp(std::floor(v + 0.5), -kClampLimit, kClampLimit));
 }
 
-// Everything that the rows of one triangle need, set up once.
+struct TriangleRows;
+using RowsFn = void (*)(const TriangleRows&, std::int64_t, std::int64_t);
+
+// Everything that the rows of one triangle need, set up once. Any of its rows can be drawn on
+// their own, with the same pixels as when all are drawn together.
 struct TriangleRows {
     RasterTarget target;
     std::int64_t yStart, yEnd;
@@ -125,14 +134,74 @@ struct TriangleRows {
     Plane colour[4];  // a, r, g, b, for Gouraud shading
     SpanCoords step;
     Sampler sampler;
+    const TexelExtent* extents;
     std::uint32_t flat;
+    RowsFn draw;
 };
 
-// Row by row: the span between the edges, its starting coordinates, then its pixels.
+// Whole steps from a texel centre: every sample of the span falls on a texel centre.
+bool onTexelCentres(const SpanCoords& at, const SpanCoords& step) {
+    constexpr std::uint64_t kFraction = raster::kOneTexel - 1;
+    return (step.s & kFraction) == 0 && (step.t & kFraction) == 0 &&
+           raster::fractionOf(at.s) == 0 && raster::fractionOf(at.t) == 0;
+}
+
 template <Sample S, TextureAddress A, Shade C, bool Blend>
-void drawRows(TriangleRows& rows) {
-    const bool stepsWhole = (rows.step.s & 0xFFFF) == 0 && (rows.step.t & 0xFFFF) == 0;
-    for (std::int64_t y = rows.yStart; y < rows.yEnd; ++y) {
+void drawSpan(const TriangleRows& rows, std::uint32_t* dst, int count, const SpanCoords& at) {
+    if constexpr (S == Sample::Linear) {
+        // Linear filtering whose samples all fall on texel centres reads one texel each.
+        if (onTexelCentres(at, rows.step)) {
+            raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
+                                                         rows.flat);
+        } else {
+            raster::drawLinearSpan<A, C, Blend>(dst, count, at, rows.step, rows.sampler, rows.flat);
+        }
+    } else {
+        raster::drawSpan<S, A, C, Blend>(dst, count, at, rows.step, rows.sampler, rows.flat);
+    }
+}
+
+// The pixels i of a span, from first up to last, whose texel column floor(s_i) with
+// s_i = s + i ds lies in [low, high).
+void columnsWithin(std::int64_t s, std::int64_t ds, std::int64_t low, std::int64_t high, int* first,
+                   int* last) {
+    const std::int64_t lowAt = low * std::int64_t{raster::kOneTexel};
+    const std::int64_t highAt = high * std::int64_t{raster::kOneTexel};
+    std::int64_t from = 0, to = *last;
+    if (ds == std::int64_t{raster::kOneTexel}) {
+        // One texel per pixel, as a sprite at its own size: the divisions are shifts.
+        from = (lowAt - s + ds - 1) >> 32;
+        to = (highAt - s + ds - 1) >> 32;
+    } else if (ds > 0) {
+        from = ceilDiv(lowAt - s, ds);
+        to = ceilDiv(highAt - s, ds);
+    } else if (ds < 0) {
+        from = floorDiv(s - highAt, -ds) + 1;
+        to = floorDiv(s - lowAt, -ds) + 1;
+    } else if (s < lowAt || s >= highAt) {
+        to = 0;
+    }
+    *first = static_cast<int>(std::clamp<std::int64_t>(from, *first, *last));
+    *last = static_cast<int>(std::clamp<std::int64_t>(to, *first, *last));
+}
+
+// Row by row from top to bottom - 1: the span between the edges, its starting coordinates, then
+// its pixels. Every stepper starts at the first of these rows exactly as if it had stepped there.
+template <Sample S, TextureAddress A, Shade C, bool Blend>
+void drawRows(const TriangleRows& triangle, std::int64_t top, std::int64_t bottom) {
+    const std::int64_t from = std::max(triangle.yStart, top);
+    const std::int64_t to = std::min(triangle.yEnd, bottom);
+    if (from >= to) return;
+    TriangleRows rows = triangle;
+    const std::int64_t skipped = from - rows.yStart;
+    for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].startAt(skipped);
+    for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].startAt(skipped);
+    if constexpr (S != Sample::None) {
+        rows.s.startAt(skipped);
+        rows.t.startAt(skipped);
+    }
+    const Sampler& tex = rows.sampler;
+    for (std::int64_t y = from; y < to; ++y) {
         std::int64_t xl = rows.left, xr = rows.right;
         for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, rows.lower[i].value() + 1);
         for (int i = 0; i < rows.upperCount; ++i) xr = std::min(xr, -rows.upper[i].value());
@@ -147,19 +216,36 @@ void drawRows(TriangleRows& rows) {
                     at.colour[k] = toColourFixed(rows.colour[k].at(double(xl), double(y)));
                 }
             }
-            std::uint32_t* dst = rows.target.pixels + y * rows.target.pitch + xl;
-            const int count = static_cast<int>(xr - xl);
-            // Linear filtering whose samples all fall on texel centres reads one texel each.
-            if (S == Sample::Linear && stepsWhole && (at.s & 0xFF00) == 0 && (at.t & 0xFF00) == 0) {
-                raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step,
-                                                             rows.sampler, rows.flat);
-            } else if constexpr (S == Sample::Linear) {
-                raster::drawLinearSpan<A, C, Blend>(dst, count, at, rows.step, rows.sampler,
-                                                    rows.flat);
-            } else {
-                raster::drawSpan<S, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
-                                                 rows.flat);
+            int first = 0, last = static_cast<int>(xr - xl);
+            // Blended along a texel row, the pixels that read only transparent texels are left
+            // out: their blend would leave the target as it is.
+            if constexpr (Blend && A == TextureAddress::Clamp && S != Sample::None) {
+                if (rows.extents != nullptr && rows.step.t == 0) {
+                    const int reach = S == Sample::Linear ? 1 : 0;
+                    const int row = raster::texelOf(at.t);
+                    const TexelExtent a = rows.extents[std::clamp(row, 0, tex.height - 1)];
+                    const TexelExtent b = rows.extents[std::clamp(row + reach, 0, tex.height - 1)];
+                    const int low = std::min(a.begin == a.end ? tex.width : a.begin,
+                                             b.begin == b.end ? tex.width : b.begin);
+                    const int high = std::max(a.end, b.end);
+                    if (low >= high) {
+                        last = 0;
+                    } else {
+                        // Clamping reads an edge column for every coordinate beyond it.
+                        columnsWithin(
+                            static_cast<std::int64_t>(at.s), static_cast<std::int64_t>(rows.step.s),
+                            low == 0 ? -(std::int64_t{1} << 30) : low - reach,
+                            high == tex.width ? std::int64_t{1} << 30 : high, &first, &last);
+                    }
+                    at.s += rows.step.s * static_cast<std::uint64_t>(first);
+                    if constexpr (C == Shade::Gouraud) {
+                        for (int k = 0; k < 4; ++k) at.colour[k] += rows.step.colour[k] * first;
+                    }
+                }
             }
+            std::uint32_t* dst = rows.target.pixels + y * rows.target.pitch + xl + first;
+            const int count = last - first;
+            if (count > 0) drawSpan<S, A, C, Blend>(rows, dst, count, at);
         }
         for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].next();
         for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].next();
@@ -169,8 +255,6 @@ void drawRows(TriangleRows& rows) {
         }
     }
 }
-
-using RowsFn = void (*)(TriangleRows&);
 
 template <Sample S, TextureAddress A, Shade C>
 RowsFn pickBlend(bool blend) {
@@ -220,40 +304,43 @@ int log2OfPowerOfTwo(int n) {
     return shift;
 }
 
-}  // namespace
-
-void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
-                       const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
-    const RasterVertex* v[3] = {&a, &b, &c};
-    std::int64_t px[3], py[3];
-    for (int i = 0; i < 3; ++i) {
-        if (!snap(v[i]->x, &px[i]) || !snap(v[i]->y, &py[i])) return;
+// The set-up of a triangle for drawing; false when it covers no pixel centre for certain.
+// A triangle, or an axis-aligned rectangle as four vertices in order around it (count 3 or 4):
+// the rectangle covers the pixels that its two triangles would, with one span a row. The values
+// interpolated over it come from its first three vertices.
+bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+           const RasterVertex* const* corners, int count, TriangleRows& rows) {
+    const RasterVertex* v[4];
+    std::int64_t px[4], py[4];
+    for (int i = 0; i < count; ++i) {
+        v[i] = corners[i];
+        if (!snap(v[i]->x, &px[i]) || !snap(v[i]->y, &py[i])) return false;
     }
     const std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
-    if (area == 0) return;
+    if (area == 0 || (area < 0 && state.cullCounterClockwise)) return false;
     // Clockwise on the screen (y down) from here on, which puts the inside where every edge
     // function is positive.
     if (area < 0) {
-        std::swap(v[1], v[2]);
-        std::swap(px[1], px[2]);
-        std::swap(py[1], py[2]);
+        std::reverse(v + 1, v + count);
+        std::reverse(px + 1, px + count);
+        std::reverse(py + 1, py + count);
     }
 
-    TriangleRows rows{};
+    rows = TriangleRows{};
     rows.target = target;
     rows.left = std::max(clip.left, 0);
     rows.right = std::min(clip.right, target.width);
-    rows.yStart =
-        std::max<std::int64_t>({clip.top, 0, ceilDiv(std::min({py[0], py[1], py[2]}), kSubpixel)});
+    rows.yStart = std::max<std::int64_t>(
+        {clip.top, 0, ceilDiv(*std::min_element(py, py + count), kSubpixel)});
     rows.yEnd = std::min<std::int64_t>(
-        {clip.bottom, target.height, floorDiv(std::max({py[0], py[1], py[2]}), kSubpixel) + 1});
+        {clip.bottom, target.height, floorDiv(*std::max_element(py, py + count), kSubpixel) + 1});
 
     // Edge i runs from vertex i to vertex i + 1; the pixel centre P is inside it when
     // E(P) = dx (Py - ay) - dy (Px - ax) > 0, or >= 0 on a top or left edge (the fill rule).
     // A horizontal edge limits the rows; any other gives a bound on x for every row:
     // a lower bound where it goes up (left edges), an upper bound where it goes down.
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
         if (py[j] != py[i]) continue;
         if (px[j] > px[i]) {
             rows.yStart = std::max(rows.yStart, ceilDiv(py[i], kSubpixel));  // top: on it is in
@@ -261,10 +348,10 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
             rows.yEnd = std::min(rows.yEnd, ceilDiv(py[i], kSubpixel));  // bottom: on it is out
         }
     }
-    if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return;
+    if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return false;
 
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
         const std::int64_t dx = px[j] - px[i];
         const std::int64_t dy = py[j] - py[i];
         if (dy == 0) continue;
@@ -274,7 +361,7 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         const std::int64_t n = -(dx * (rows.yStart * kSubpixel - py[i]) + dy * px[i] + bias);
         const std::int64_t d = kSubpixel * (dy < 0 ? -dy : dy);
         EdgeStepper& edge = dy < 0 ? rows.lower[rows.lowerCount++] : rows.upper[rows.upperCount++];
-        edge.start(n, -kSubpixel * dx, d);
+        edge.setUp(n, -kSubpixel * dx, d);
     }
 
     // Interpolation planes from the snapped positions.
@@ -308,11 +395,13 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         rows.step.t = rows.t.perPixel();
         rows.sampler = Sampler{state.texture.texels, state.texture.width, state.texture.height,
                                log2OfPowerOfTwo(state.texture.width)};
+        rows.extents = state.texture.extents;
     }
 
     Shade shade = Shade::White;
-    rows.flat = a.diffuse;
-    if (a.diffuse != b.diffuse || a.diffuse != c.diffuse) {
+    rows.flat = v[0]->diffuse;
+    if (std::any_of(v + 1, v + count,
+                    [&](const RasterVertex* corner) { return corner->diffuse != rows.flat; })) {
         shade = Shade::Gouraud;
         for (int k = 0; k < 4; ++k) {
             auto channel = [k](const RasterVertex* vertex) {
@@ -325,5 +414,69 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
         shade = Shade::Flat;
     }
 
-    pickRows(sample, state.address, shade, state.blend)(rows);
+    rows.draw = pickRows(sample, state.address, shade, state.blend);
+    return true;
+}
+
+}  // namespace
+
+void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+                       const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+    const RasterVertex* corners[3] = {&a, &b, &c};
+    TriangleRows rows;
+    if (setUp(target, clip, state, corners, 3, rows)) rows.draw(rows, rows.yStart, rows.yEnd);
+}
+
+// What was drawn, as given, and its set-up once prepared (a triangle or rectangle that covers
+// nothing is left out).
+struct TriangleBatch::Triangle {
+    RasterTarget target;
+    RasterRect clip;
+    RasterState state;
+    RasterVertex corners[4];
+    int count;
+    bool drawn;
+    TriangleRows rows;
+};
+
+TriangleBatch::TriangleBatch() = default;
+TriangleBatch::~TriangleBatch() = default;
+
+void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
+                        const RasterState& state, const RasterVertex& a, const RasterVertex& b,
+                        const RasterVertex& c) {
+    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3, false, {}});
+}
+
+void TriangleBatch::addRectangle(const RasterTarget& target, const RasterRect& clip,
+                                 const RasterState& state, const RasterVertex corners[4]) {
+    triangles_.push_back(Triangle{
+        target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4, false, {}});
+}
+
+int TriangleBatch::size() const {
+    return static_cast<int>(triangles_.size());
+}
+
+bool TriangleBatch::empty() const {
+    return triangles_.empty();
+}
+
+void TriangleBatch::clear() {
+    triangles_.clear();
+}
+
+void TriangleBatch::prepare(int first, int last) {
+    for (int i = first; i < last; ++i) {
+        Triangle& t = triangles_[static_cast<std::size_t>(i)];
+        const RasterVertex* corners[4] = {&t.corners[0], &t.corners[1], &t.corners[2],
+                                          &t.corners[3]};
+        t.drawn = setUp(t.target, t.clip, t.state, corners, t.count, t.rows);
+    }
+}
+
+void TriangleBatch::draw(int top, int bottom) const {
+    for (const Triangle& triangle : triangles_) {
+        if (triangle.drawn) triangle.rows.draw(triangle.rows, top, bottom);
+    }
 }

@@ -18,7 +18,7 @@ public:
     HRESULT Draw(IDirect3DTexture8* texture, const RECT* sourceRect, const D3DXVECTOR2* scaling,
                  const D3DXVECTOR2*, float rotation, const D3DXVECTOR2* translation,
                  D3DCOLOR colour) override {
-        const auto* ours = dynamic_cast<Texture*>(texture);
+        auto* ours = dynamic_cast<Texture*>(texture);
         if (ours == nullptr || rotation != 0.0f) return D3DERR_INVALIDCALL;
         const int width = ours->pixels().width();
         const int height = ours->pixels().height();

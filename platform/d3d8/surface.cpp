@@ -11,7 +11,26 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
-    return pixels_.lock(locked, rect);
+    if (pendingWork_ != nullptr) pendingWork_->finish();
+    return pixels().lock(locked, rect);
+}
+
+PixelBuffer& Surface::pixels() {
+    if (fillPending_) {
+        pixels_.fill(fillColour_);
+        fillPending_ = false;
+    }
+    return pixels_;
+}
+
+PixelBuffer& Surface::pixelsToOverwrite() {
+    fillPending_ = false;
+    return pixels_;
+}
+
+void Surface::fillLater(std::uint32_t colour) {
+    fillPending_ = true;
+    fillColour_ = colour;
 }
 
 HRESULT Surface::UnlockRect() {

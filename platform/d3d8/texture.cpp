@@ -12,8 +12,9 @@ bool isPowerOfTwo(UINT n) {
 
 }  // namespace
 
-// New textures are transparent black.
-Texture::Texture(int width, int height) : pixels_(width, height, 0) {}
+// New textures are transparent black: no row has a visible texel.
+Texture::Texture(int width, int height)
+    : pixels_(width, height, 0), extents_(static_cast<std::size_t>(height), TexelExtent{0, 0}) {}
 
 HRESULT Texture::create(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                         D3DPOOL pool, IDirect3DTexture8** texture) {
@@ -40,10 +41,29 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
     if (level != 0) return D3DERR_INVALIDCALL;
+    if (reader_ != nullptr) reader_->finish();
     return pixels_.lock(locked, rect);
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
     if (level != 0) return D3DERR_INVALIDCALL;
-    return pixels_.unlock();
+    const HRESULT result = pixels_.unlock();
+    if (SUCCEEDED(result)) findExtents();
+    return result;
+}
+
+RasterTexture Texture::raster() const {
+    return RasterTexture{pixels_.pixels(), pixels_.width(), pixels_.height(), extents_.data()};
+}
+
+void Texture::findExtents() {
+    const int width = pixels_.width();
+    for (int y = 0; y < pixels_.height(); ++y) {
+        const std::uint32_t* row = pixels_.pixels() + static_cast<std::size_t>(y) * width;
+        auto visible = [row](int x) { return (row[x] >> 24) != 0; };
+        int begin = 0, end = width;
+        while (begin < end && !visible(begin)) ++begin;
+        while (end > begin && !visible(end - 1)) --end;
+        extents_[static_cast<std::size_t>(y)] = TexelExtent{begin, end};
+    }
 }

@@ -1,8 +1,12 @@
 // Textures: A8R8G8B8, power-of-two sides, one level, managed pool.
 #pragma once
 
+#include <vector>
+
 #include "d3d8.h"
+#include "pending_work.h"
 #include "pixel_buffer.h"
+#include "rasterizer.h"
 #include "ref_counted.h"
 
 class Texture final : public RefCounted<IDirect3DTexture8> {
@@ -16,9 +20,19 @@ public:
     HRESULT UnlockRect(UINT level) override;
 
     const PixelBuffer& pixels() const { return pixels_; }
+    // The texture as the rasterizer reads it, with each row's visible extent as of the last
+    // unlock.
+    RasterTexture raster() const;
+    // The drawing recorded to read this texture, finished before the texels change (null:
+    // none).
+    PendingWork* reader() const { return reader_; }
+    void setReader(PendingWork* reader) { reader_ = reader; }
 
 private:
     Texture(int width, int height);
+    void findExtents();
 
     PixelBuffer pixels_;
+    std::vector<TexelExtent> extents_;
+    PendingWork* reader_ = nullptr;
 };

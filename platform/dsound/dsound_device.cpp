@@ -1,5 +1,8 @@
 #include "dsound_device.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr std::uint32_t defaultRate = 22050;
@@ -15,9 +18,27 @@ SoundDevice::~SoundDevice() {
 }
 
 bool SoundDevice::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        subsystem_ = true;
+        if (openDevice(mixer_.outputRate())) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+    }
+    // No audio output can be opened: the mix runs on SDL's silent driver, at the pace of a real
+    // device, so that the game plays on without sound.
+    const std::string reason = SDL_GetError();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started) return false;
     subsystem_ = true;
-    return openDevice(mixer_.outputRate());
+    if (!openDevice(mixer_.outputRate())) return false;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        std::fprintf(stderr, "DirectSound: no audio output (%s); playing on a silent device\n",
+                     reason.c_str());
+    }
+    return true;
 }
 
 bool SoundDevice::setRate(std::uint32_t rate) {

@@ -16,8 +16,9 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    // Starts SDL's audio subsystem and opens the default device, running; false when there is no
-    // usable audio device.
+    // Starts SDL's audio subsystem and opens the default device, running. Where no audio output
+    // can be opened, a silent device takes its place (said once on standard error); false only
+    // when not even that can be had.
     bool open();
     // Reopens the device at another rate (nothing changes when it fails).
     bool setRate(std::uint32_t rate);

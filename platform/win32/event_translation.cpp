@@ -30,10 +30,14 @@ WPARAM virtualKey(SDL_Keycode key) {
     }
 }
 
-LPARAM sizeParam(SDL_Window* sdl) {
+LPARAM sizeParam(HWND hwnd) {
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(sdl, &width, &height);
+    SDL_GetWindowSize(hwnd->sdl, &width, &height);
+    if ((SDL_GetWindowFlags(hwnd->sdl) & SDL_WINDOW_FULLSCREEN) != 0 && hwnd->fullScreenWidth > 0) {
+        width = hwnd->fullScreenWidth;
+        height = hwnd->fullScreenHeight;
+    }
     return MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height));
 }
 
@@ -43,17 +47,17 @@ void translateWindowEvent(HWND hwnd, const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if ((flags & SDL_WINDOW_MINIMIZED) == 0) {
                 WPARAM kind = (flags & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-                win32::postMessage(hwnd, WM_SIZE, kind, sizeParam(hwnd->sdl));
+                win32::postMessage(hwnd, WM_SIZE, kind, sizeParam(hwnd));
             }
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             win32::postMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
-            win32::postMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED, sizeParam(hwnd->sdl));
+            win32::postMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED, sizeParam(hwnd));
             break;
         case SDL_WINDOWEVENT_RESTORED:
-            win32::postMessage(hwnd, WM_SIZE, SIZE_RESTORED, sizeParam(hwnd->sdl));
+            win32::postMessage(hwnd, WM_SIZE, SIZE_RESTORED, sizeParam(hwnd));
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             WORD minimised = (flags & SDL_WINDOW_MINIMIZED) ? 1 : 0;

@@ -16,6 +16,10 @@ bool win32AcquireVideo();
 
 // The SDL window of a window handle, or null.
 SDL_Window* win32SdlWindow(HWND hwnd);
+// While the window is in full screen, its size messages report this client size (the back
+// buffer's, which the desktop shows scaled) instead of the desktop's; zero sizes end that.
+void win32SetFullScreenClientSize(HWND hwnd, int width, int height);
+
 // The window handle whose SDL window has this id, or null.
 HWND win32WindowFromSdlId(Uint32 windowId);
 

@@ -87,6 +87,12 @@ SDL_Window* win32SdlWindow(HWND hwnd) { return win32::isWindow(hwnd) ? hwnd->sdl
 
 HWND win32WindowFromSdlId(Uint32 windowId) { return win32::findWindow(windowId); }
 
+void win32SetFullScreenClientSize(HWND hwnd, int width, int height) {
+    if (!win32::isWindow(hwnd)) return;
+    hwnd->fullScreenWidth = width;
+    hwnd->fullScreenHeight = height;
+}
+
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
     if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA) ||
         windowClass->lpfnWndProc == nullptr || windowClass->lpszClassName == nullptr) {

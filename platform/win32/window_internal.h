@@ -14,6 +14,9 @@ struct Win32Window {
     WNDPROC procedure = nullptr;
     DWORD style = 0;
     std::thread::id thread;  // the thread that created the window and pumps its messages
+    // In full screen: the client size that the window's messages report (zero: the real size).
+    int fullScreenWidth = 0;
+    int fullScreenHeight = 0;
 };
 
 struct Win32DC {};

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "game_directory.h"
 #include "program_process.h"
 #include "screen.h"
+#include "support/image_bombs.h"
 
 namespace {
 
@@ -62,30 +64,95 @@ TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) 
         std::optional<int> exitCode = waitForExit(run, 20s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
         EXPECT_EQ(*exitCode, 1) << program;
-        std::string errors = readFile(run.stderrPath);
-        EXPECT_EQ(errors.rfind("Super Pyrelle Error: ", 0), 0u) << program << ": " << errors;
+        // Sounds load before textures; the first sound's file is the first one missing.
+        EXPECT_EQ(readFile(run.stderrPath),
+                  "Super Pyrelle Error: SoundSystem: Could not load sfx/expl00.wav\n")
+            << program;
     }
+}
+
+// The game's data laid out in the test's folder, where a file can be replaced.
+void copyGameData(const fs::path& to) {
+    for (const char* entry : {"grfx", "sfx", "maps", "pyrelle.cfg"}) {
+        fs::copy(fs::path(PYRELLE_PROGRAM_DIR) / entry, to / entry, fs::copy_options::recursive);
+    }
+}
+
+void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A texture file that declares a huge image ends the program with the group's message, after
+// the loader has named the file and the reason.
+TEST_F(ProgramTest, AnImageBombInPlaceOfATextureEndsTheProgramWithItsReason) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    } bombs[] = {
+        {"jpeg", image_bombs::greyJpeg(4096, 4096, false),
+         "JPEG image: Corrupt JPEG data: premature end of data segment"},
+        {"png", image_bombs::blackOneBitPng(16384, 16384),
+         "PNG image: 16384x16384 image has more than 16777216 pixels"},
+    };
+    copyGameData(directory);
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        writeFile(directory / "grfx/BodySuit/DownLeft0.dds", bomb.bytes);
+        ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
+                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        std::optional<int> exitCode = waitForExit(run, 20s);
+        ASSERT_TRUE(exitCode.has_value()) << "did not end";
+        EXPECT_EQ(*exitCode, 1);
+        EXPECT_EQ(readFile(run.stderrPath),
+                  std::string("D3DXCreateTextureFromFileA: \"grfx/BodySuit/DownLeft0.dds\": ") +
+                      bomb.reason +
+                      "\nSuper Pyrelle Error: Error creating tezman DownLeft textures\n");
+    }
+}
+
+TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
+    ProgramRun run =
+        startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
+                     {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
+    // Still running after its start-up: the missing device ended nothing.
+    std::this_thread::sleep_for(3s);
+    int status = 0;
+    ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
+    kill(run.pid, SIGTERM);
+    std::optional<int> exitCode = waitForExit(run, 20s);
+    ASSERT_TRUE(exitCode.has_value());
+    const std::string errors = readFile(run.stderrPath);
+    EXPECT_EQ(*exitCode, 0) << errors;
+    EXPECT_EQ(errors.find("Super Pyrelle Error"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("silent device"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("silent device"), errors.rfind("silent device")) << errors;
 }
 
 TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-    ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
-                                  {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
-    std::string geometry;
-    for (int attempt = 0; attempt < 100 && geometry.find("Geometry") == std::string::npos;
-         ++attempt) {
-        std::this_thread::sleep_for(100ms);
-        geometry =
-            commandOutput("xdotool search --name '^Super Pyrelle$' getwindowgeometry 2>/dev/null");
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        ProgramRun run = startProgram(programPath(program), PYRELLE_PROGRAM_DIR,
+                                      {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+        std::string geometry;
+        for (int attempt = 0; attempt < 100 && geometry.find("Geometry") == std::string::npos;
+             ++attempt) {
+            std::this_thread::sleep_for(100ms);
+            geometry = commandOutput(
+                "xdotool search --name '^Super Pyrelle$' getwindowgeometry 2>/dev/null");
+        }
+        // The client area (the X window) sits inside a frame whose top-left corner is the origin.
+        EXPECT_NE(geometry.find("Position: 8,31"), std::string::npos) << geometry;
+        EXPECT_NE(geometry.find("Geometry: 800x600"), std::string::npos) << geometry;
+        // Closing: SDL turns the termination request into the window's close message.
+        kill(run.pid, SIGTERM);
+        std::optional<int> exitCode = waitForExit(run, 20s);
+        ASSERT_TRUE(exitCode.has_value());
+        EXPECT_EQ(*exitCode, 0) << readFile(run.stderrPath);
     }
-    // The client area (the X window) sits inside a frame whose top-left corner is the origin.
-    EXPECT_NE(geometry.find("Position: 8,31"), std::string::npos) << geometry;
-    EXPECT_NE(geometry.find("Geometry: 800x600"), std::string::npos) << geometry;
-    // Closing: SDL turns the termination request into the window's close message.
-    kill(run.pid, SIGTERM);
-    std::optional<int> exitCode = waitForExit(run, 20s);
-    ASSERT_TRUE(exitCode.has_value());
-    EXPECT_EQ(*exitCode, 0) << readFile(run.stderrPath);
 }
 
 }  // namespace

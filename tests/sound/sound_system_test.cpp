@@ -151,10 +151,15 @@ TEST_F(SoundSystemTest, AMissingFileEndsStartUpWithItsName) {
     }
 }
 
-TEST_F(SoundSystemTest, NoSoundDeviceEndsStartUp) {
+TEST_F(SoundSystemTest, WithoutASoundDeviceStartUpGoesOnSilentlyAndSaysSoOnce) {
     const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(startUpMessage(), "SoundSystem: Error Setting Up DirectSound");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startUpMessage(), "");
+    EXPECT_EQ(startUpMessage(), "");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("silent device"), std::string::npos) << said;
+    EXPECT_EQ(said.find("silent device"), said.rfind("silent device")) << said;
     setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     EXPECT_EQ(startUpMessage(), "");
 }

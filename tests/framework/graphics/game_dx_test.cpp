@@ -110,6 +110,30 @@ TEST_F(GameDXTest, SwitchTellsListenersAroundTheResetWithoutFont) {
     gameDX->removeListener(&second);
 }
 
+TEST_F(GameDXTest, LeavingFullScreenGivesBackTheWindowsBackBufferAfterTheWindowsMessages) {
+    // The switch twice over, the window's own size messages handled in between as the main loop
+    // handles them: the desktop's size never reaches the window mode's back buffer.
+    auto settle = [this] {
+        for (int i = 0; i < 20; ++i) {
+            pumpMessages();
+            SDL_Delay(10);
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_FALSE(gameWindow->toggleFullscreen());
+        settle();
+        EXPECT_EQ(clientWidth, 800);
+        EXPECT_EQ(clientHeight, 600);
+        ASSERT_FALSE(gameWindow->toggleFullscreen());
+        settle();
+        EXPECT_EQ(backBuffer().width, 800u);
+        EXPECT_EQ(backBuffer().height, 600u);
+        EXPECT_EQ(clientWidth, 800);
+        EXPECT_EQ(clientHeight, 600);
+    }
+}
+
 TEST_F(GameDXTest, FailedResetLeavesNoFontAndTellsNoReset) {
     RecordingListener listener("listener", log);
     gameDX->addListener(&listener);

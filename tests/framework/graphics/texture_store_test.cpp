@@ -213,7 +213,10 @@ TEST_F(TextureStoreTest, SetEndsAtTheFirstMissingNumber) {
     for (const Case& c : cases) {
         fs::remove_all("grfx/tiles");
         for (int n : c.present) writeBmp("grfx/tiles/" + std::to_string(n) + ".bmp", 2, 2, n);
+        ::testing::internal::CaptureStderr();
         TextureSet set("grfx/tiles", "bmp", device());
+        // The missing number is the set's normal end: nothing to report.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         for (size_t n = 0; n < c.loaded.size(); ++n) {
             SCOPED_TRACE(n);
             IDirect3DTexture8* texture = set.get(static_cast<int>(n));
@@ -224,6 +227,21 @@ TEST_F(TextureStoreTest, SetEndsAtTheFirstMissingNumber) {
         }
         EXPECT_EQ(set.get(-1), nullptr);
     }
+}
+
+TEST_F(TextureStoreTest, SetEndsAtAFileThatDoesNotLoadAndNamesItOnStandardError) {
+    writeBmp("grfx/HUD/0.png", 2, 2, 0);
+    std::ofstream("grfx/HUD/1.png") << "not an image";
+    writeBmp("grfx/HUD/2.png", 2, 2, 2);
+    ::testing::internal::CaptureStderr();
+    TextureSet set("grfx/HUD", "png", device());
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(set.get(0), nullptr);
+    EXPECT_EQ(set.get(1), nullptr);
+    EXPECT_EQ(set.get(2), nullptr);
+    EXPECT_EQ(errors,
+              "D3DXCreateTextureFromFileA: \"grfx/HUD/1.png\": not a DDS, BMP, PNG or JPEG image\n"
+              "Texture set \"grfx/HUD\" ends before \"grfx/HUD/1.png\", which does not load\n");
 }
 
 TEST_F(TextureStoreTest, GameDataLoadsWithTheCanvasSizesOfEachGroup) {

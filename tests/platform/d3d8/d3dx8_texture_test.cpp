@@ -84,12 +84,21 @@ TEST_F(TextureFromFile, UnreadableFilesFail) {
     imaging::test::writeBytes(scratch.file("short.png"), bytes);
     imaging::test::writeBytes(scratch.file("text.bmp"), {'B', 'M', 'x'});
 
-    for (const char* name : {"missing.png", "short.png", "text.bmp"}) {
+    // Each failure is also written to standard error, with the file and the decoder's reason.
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"missing.png", "cannot open"},
+                 {"short.png", "PNG image: truncated file"},
+                 {"text.bmp", "BMP image: truncated file"}};
+    for (const auto& c : cases) {
+        const std::string path = scratch.file(c.name).string();
         IDirect3DTexture8* texture = nullptr;
-        EXPECT_TRUE(
-            FAILED(D3DXCreateTextureFromFileA(device_, scratch.file(name).c_str(), &texture)))
-            << name;
-        EXPECT_EQ(texture, nullptr) << name;
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileA(device_, path.c_str(), &texture))) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "D3DXCreateTextureFromFileA: \"" + path + "\": " + c.reason + "\n");
+        EXPECT_EQ(texture, nullptr) << c.name;
     }
     IDirect3DTexture8* texture = nullptr;
     EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileA(nullptr, good.c_str(), &texture)));

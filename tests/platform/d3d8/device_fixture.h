@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "d3d8.h"
+#include "vertices.h"
 
 namespace d3d8test {
 
@@ -35,17 +36,6 @@ protected:
     IDirect3DDevice8* device_ = nullptr;
     std::vector<IDirect3DTexture8*> textures_;
 };
-
-// Pre-transformed vertices of the two formats that the game draws.
-struct TexturedVertex {
-    float x, y, z, rhw, u, v;
-};
-struct ColouredVertex {
-    float x, y, z, rhw;
-    DWORD diffuse;
-    float u, v;
-};
-static_assert(sizeof(TexturedVertex) == 24 && sizeof(ColouredVertex) == 28);
 
 // Texel (x, y) of a coordinate texture: opaque, x in green, y in blue.
 constexpr std::uint32_t coordinateTexel(int x, int y) {

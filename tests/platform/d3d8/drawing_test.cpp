@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "d3dx8.h"
 #include "device_fixture.h"
 
 namespace d3d8test {
@@ -131,6 +132,88 @@ TEST_F(DrawingTest, ParticleQuadIsUntexturedAndCoversItsSquare) {
             }
         }
     }
+}
+
+TEST_F(DrawingTest, CounterClockwiseTrianglesAreCulledAsDirect3DDoesByDefault) {
+    // The strip's first triangle gives the winding of all of them.
+    struct Case {
+        const char* name;
+        float x[4], y[4];
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"clockwise", {10, 20, 10, 20}, {10, 10, 20, 20}, true},
+        {"counter-clockwise", {20, 10, 20, 10}, {10, 10, 20, 20}, false},
+        {"clockwise, from below", {10, 10, 20, 20}, {20, 10, 20, 10}, true},
+    };
+    for (const Case& c : cases) {
+        clearTo(kBackground);
+        ColouredVertex quad[4];
+        for (int i = 0; i < 4; ++i) quad[i] = {c.x[i], c.y[i], 0, 1, 0xFF00FF00, 0, 0};
+        ASSERT_EQ(device_->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1), S_OK);
+        ASSERT_EQ(device_->SetTexture(0, nullptr), S_OK);
+        ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 28), S_OK);
+        EXPECT_EQ(pixelAt(15, 15), c.drawn ? 0xFF00FF00u : kBackground) << c.name;
+    }
+
+    // The D3DX sprite turns culling off: mirrored by a negative scale, it still draws.
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(device_, &sprite), S_OK);
+    IDirect3DTexture8* texture = makeTexture(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu));
+    const D3DXVECTOR2 mirrored(-1.0f, 1.0f), at(40.0f, 40.0f);
+    clearTo(kBackground);
+    ASSERT_EQ(sprite->Begin(), S_OK);
+    ASSERT_EQ(sprite->Draw(texture, nullptr, &mirrored, nullptr, 0.0f, &at, 0xFFFFFFFF), S_OK);
+    ASSERT_EQ(sprite->End(), S_OK);
+    sprite->Release();
+    EXPECT_EQ(pixelAt(38, 41), 0xFFFFFFFFu);
+}
+
+TEST_F(DrawingTest, PointSamplesKeepTheirTexelAlongLongSpansAtScalesOffTheGrid) {
+    // A 64-texel row stretched over a span of pixels: pixel i takes texel floor(64 i / width)
+    // exactly, also where that lands right on a texel seam far along the span.
+    ASSERT_EQ(device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT), S_OK);
+    IDirect3DTexture8* row = makeTexture(64, 1, coordinateTexels(64, 1));
+    for (int width : {100, 125, 150}) {
+        clearTo(kBackground);
+        const float right = static_cast<float>(width);
+        const TexturedVertex quad[4] = {{0, 10, 0, 1, 0, 0},
+                                        {right, 10, 0, 1, 1, 0},
+                                        {0, 11, 0, 1, 0, 1},
+                                        {right, 11, 0, 1, 1, 1}};
+        drawTextured(row, quad, 2);
+        for (int x = 0; x < width; ++x) {
+            ASSERT_EQ(pixelAt(x, 10), coordinateTexel(64 * x / width, 0))
+                << "width " << width << " pixel " << x;
+        }
+    }
+}
+
+TEST_F(DrawingTest, DrawingIsCarriedOutInOrderAndWithTheTexelsOfItsMoment) {
+    // A particle, a clear of part of it, another particle over both: in that order.
+    drawParticle(10.0f, 10.0f, 10.0f, 0xFF00FF00);
+    const D3DVIEWPORT8 part{15, 10, 10, 10, 0.0f, 1.0f};
+    ASSERT_EQ(device_->SetViewport(&part), S_OK);
+    clearTo(0xFF0000FF);
+    const D3DVIEWPORT8 all{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+    ASSERT_EQ(device_->SetViewport(&all), S_OK);
+    drawParticle(18.0f, 18.0f, 4.0f, 0xFFFF0000);
+    EXPECT_EQ(pixelAt(12, 12), 0xFF00FF00u);
+    EXPECT_EQ(pixelAt(16, 12), 0xFF0000FFu);
+    EXPECT_EQ(pixelAt(19, 19), 0xFFFF0000u);
+
+    // A texture changed after a draw that reads it: the draw shows the texels it was given.
+    IDirect3DTexture8* texture = makeTexture(1, 1, {0xFF123456});
+    const TexturedVertex quad[4] = {
+        {40, 40, 0, 1, 0, 0}, {44, 40, 0, 1, 1, 0}, {40, 44, 0, 1, 0, 1}, {44, 44, 0, 1, 1, 1}};
+    drawTextured(texture, quad, 2);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), S_OK);
+    *static_cast<std::uint32_t*>(locked.pBits) = 0xFF654321;
+    ASSERT_EQ(texture->UnlockRect(0), S_OK);
+    EXPECT_EQ(pixelAt(41, 41), 0xFF123456u);
+    drawTextured(texture, quad, 2);
+    EXPECT_EQ(pixelAt(41, 41), 0xFF654321u);
 }
 
 TEST_F(DrawingTest, DrawingStaysInsideTheViewport) {

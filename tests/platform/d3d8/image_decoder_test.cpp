@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "imagemagick.h"
+#include "support/image_bombs.h"
 
 namespace imaging {
 namespace {
@@ -304,15 +305,68 @@ TEST(DecodeImageFile, RefusesMissingEmptyAndUnknownFiles) {
     }
 }
 
-// A PNG header may announce an image far larger than its compressed data could ever hold; it is
-// refused before the pixels are allocated.
-TEST(DecodePng, RefusesHeaderThatTheDataCannotFill) {
-    ScratchFolder scratch;
-    std::vector<std::uint8_t> bytes =
-        readBytes(scratch.make("-size 15000x1 xc:red", "png24:w.png"));
-    putBigEndian(bytes, 20, 16000, 4);  // the height
-    setPngWidth(bytes, 16000);          // rewrites the header's CRC
-    EXPECT_THAT(refusal(bytes), ::testing::HasSubstr("too short for its image size"));
+TEST(CheckImageSize, BoundsEachSideAndThePixelCount) {
+    const struct {
+        std::int64_t width, height;
+        const char* refusal;  // empty for a size that is accepted
+    } cases[] = {
+        {1, 1, ""},
+        {4096, 4096, ""},
+        {16384, 1024, ""},
+        {0, 5, "no pixels"},
+        {5, -1, "no pixels"},
+        {16385, 1, "larger than 16384"},
+        {4097, 4096, "4097x4096 image has more than 16777216 pixels"},
+        {16384, 16384, "more than 16777216 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        if (*c.refusal == '\0') {
+            EXPECT_NO_THROW(checkImageSize(c.width, c.height));
+        } else {
+            EXPECT_THAT(
+                [&] { checkImageSize(c.width, c.height); },
+                ::testing::ThrowsMessage<ImageDecodeError>(::testing::HasSubstr(c.refusal)));
+        }
+    }
+}
+
+// Files of a few bytes or kilobytes that declare large images are refused from their headers, or
+// at the first missing row, before the image's pixels are allocated.
+TEST(ImageBomb, IsRefusedBeforeItsPixelsAreAllocated) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* refusal;
+    } bombs[] = {
+        {"JPEG of 16384x16384 without scan data", image_bombs::greyJpeg(16384, 16384, false),
+         "JPEG image: 16384x16384 image has more than"},
+        {"JPEG of 4096x4096 without scan data", image_bombs::greyJpeg(4096, 4096, false),
+         "JPEG image: Corrupt JPEG data: premature end of data segment"},
+        {"one-bit PNG of 16384x16384", image_bombs::blackOneBitPng(16384, 16384),
+         "PNG image: 16384x16384 image has more than"},
+        // Its packed rows (2 MB) fit deflate's ratio to its size; its decoded pixels (64 MB) do
+        // not.
+        {"one-bit PNG of 4096x4096", image_bombs::blackOneBitPng(4096, 4096),
+         "PNG image: file too short for its image size"},
+    };
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        EXPECT_LT(bomb.bytes.size(), 40000u);
+        EXPECT_THAT(refusal(bomb.bytes), ::testing::HasSubstr(bomb.refusal));
+    }
+}
+
+// The same files made small enough, or with their data, are images: the refusals above are the
+// limits', not the files' fault.
+TEST(ImageBomb, WhatItImitatesIsAnImage) {
+    const DecodedImage jpeg = decodeImage(image_bombs::greyJpeg(20, 12, true));
+    EXPECT_EQ(jpeg.width, 20u);
+    EXPECT_EQ(jpeg.height, 12u);
+    EXPECT_EQ(jpeg.argb, std::vector<std::uint32_t>(20 * 12, 0xFF808080u));
+    const DecodedImage png = decodeImage(image_bombs::blackOneBitPng(64, 48));
+    EXPECT_EQ(png.width, 64u);
+    EXPECT_EQ(png.argb, std::vector<std::uint32_t>(64 * 48, 0xFF000000u));
 }
 
 }  // namespace

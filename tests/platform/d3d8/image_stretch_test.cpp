@@ -53,5 +53,26 @@ TEST_P(Stretch, FiltersEachChannel) {
 INSTANTIATE_TEST_SUITE_P(Cases, Stretch, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StretchToPowersOfTwo, RoundsEachSideUpToAtMostTheLargestSide) {
+    const struct {
+        std::uint32_t width, height, maxSide;
+        std::uint32_t expectedWidth, expectedHeight;
+    } cases[] = {
+        {1, 1, 4096, 1, 1},       {37, 21, 4096, 64, 32}, {64, 128, 4096, 64, 128},
+        {5000, 3, 4096, 4096, 4}, {3, 9, 8, 4, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        DecodedImage source{
+            c.width, c.height,
+            std::vector<std::uint32_t>(std::size_t{c.width} * c.height, 0xFF336699)};
+        const DecodedImage image = stretchToPowersOfTwo(source, c.maxSide);
+        EXPECT_EQ(image.width, c.expectedWidth);
+        EXPECT_EQ(image.height, c.expectedHeight);
+        EXPECT_EQ(image.argb, std::vector<std::uint32_t>(image.argb.size(), 0xFF336699));
+        EXPECT_EQ(image.argb.size(), std::size_t{c.expectedWidth} * c.expectedHeight);
+    }
+}
+
 }  // namespace
 }  // namespace imaging

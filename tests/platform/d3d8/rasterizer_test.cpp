@@ -143,9 +143,25 @@ TEST(Rasterizer, DiffuseColourIsInterpolatedAcrossTheTriangle) {
 TEST(Rasterizer, SpriteBetweenPixelsBlendsItsFourTexelsTimesTheColourOverTheTarget) {
     constexpr int kW = 16, kH = 16;
     std::vector<std::uint32_t> texels(kW * kH);
+    // Rows with transparent runs of different lengths at both ends, as a figure's image has.
+    std::vector<TexelExtent> extents(kH);
     for (int i = 0; i < kW * kH; ++i) {
-        const std::uint32_t alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : (i * 37) & 0xFF;
+        const int x = i % kW, y = i / kW;
+        const bool outside = x < y % 7 || x >= kW - y % 5 || y == 9;
+        const std::uint32_t alpha = outside || i % 5 == 0 ? 0
+                                    : i % 5 == 1          ? 255
+                                                          : std::max((i * 37) & 0xFF, 1);
         texels[i] = alpha << 24 | std::uint32_t(i * 2654435761u) >> 8;
+    }
+    for (int y = 0; y < kH; ++y) {
+        int begin = kW, end = 0;
+        for (int x = 0; x < kW; ++x) {
+            if (texels[y * kW + x] >> 24 != 0) {
+                begin = std::min(begin, x);
+                end = x + 1;
+            }
+        }
+        extents[y] = begin < end ? TexelExtent{begin, end} : TexelExtent{0, 0};
     }
     auto channel = [](std::uint32_t c, int k) { return int(c >> (8 * k) & 0xFF); };
     auto lerp = [](int a, int b, int f) { return (a * (256 - f) + b * f) >> 8; };
@@ -166,56 +182,59 @@ TEST(Rasterizer, SpriteBetweenPixelsBlendsItsFourTexelsTimesTheColourOverTheTarg
                           {4.875f, 3.125f, 0x80C04020},
                           {6.875f, 4.125f, 0xFFFFFFFF},
                           {7.375f, 2.625f, 0xC0FFFFFF}};
-    for (const Case& c : cases) {
-        std::vector<std::uint32_t> pixels(kSize * kSize);
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) pixels[y * kSize + x] = background(x, y);
-        }
-        RasterState state;
-        state.texture = RasterTexture{texels.data(), kW, kH};
-        state.magFilter = TextureFilter::Linear;
-        state.address = TextureAddress::Clamp;
-        state.blend = true;
-        const RasterTarget target{pixels.data(), kSize, kSize, kSize};
-        const RasterVertex topLeft{c.left, c.top, 0, 0, c.colour};
-        const RasterVertex topRight{c.left + kW, c.top, 1, 0, c.colour};
-        const RasterVertex bottomLeft{c.left, c.top + kH, 0, 1, c.colour};
-        const RasterVertex bottomRight{c.left + kW, c.top + kH, 1, 1, c.colour};
-        const RasterRect all{0, 0, kSize, kSize};
-        rasterizeTriangle(target, all, state, topLeft, topRight, bottomLeft);
-        rasterizeTriangle(target, all, state, topRight, bottomRight, bottomLeft);
+    for (const bool skipTransparent : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(skipTransparent ? "with the rows' visible extents" : "every texel");
+            std::vector<std::uint32_t> pixels(kSize * kSize);
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x) pixels[y * kSize + x] = background(x, y);
+            }
+            RasterState state;
+            state.texture =
+                RasterTexture{texels.data(), kW, kH, skipTransparent ? extents.data() : nullptr};
+            state.magFilter = TextureFilter::Linear;
+            state.address = TextureAddress::Clamp;
+            state.blend = true;
+            const RasterTarget target{pixels.data(), kSize, kSize, kSize};
+            const RasterVertex topLeft{c.left, c.top, 0, 0, c.colour};
+            const RasterVertex topRight{c.left + kW, c.top, 1, 0, c.colour};
+            const RasterVertex bottomLeft{c.left, c.top + kH, 0, 1, c.colour};
+            const RasterVertex bottomRight{c.left + kW, c.top + kH, 1, 1, c.colour};
+            const RasterRect all{0, 0, kSize, kSize};
+            rasterizeTriangle(target, all, state, topLeft, topRight, bottomLeft);
+            rasterizeTriangle(target, all, state, topRight, bottomRight, bottomLeft);
 
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                std::uint32_t expected = background(x, y);
-                if (x >= c.left && x < c.left + kW && y >= c.top && y < c.top + kH) {
-                    // Texel coordinates of the pixel centre, less half a texel.
-                    const double u = x - c.left - 0.5, v = y - c.top - 0.5;
-                    const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
-                    const int fu = int((u - x0) * 256), fv = int((v - y0) * 256);
-                    const std::uint32_t target = expected;
-                    expected = 0;
-                    int blended[4];
-                    for (int k = 3; k >= 0; --k) {
-                        const int filtered =
-                            lerp(lerp(channel(texel(x0, y0), k), channel(texel(x0, y0 + 1), k), fv),
-                                 lerp(channel(texel(x0 + 1, y0), k),
-                                      channel(texel(x0 + 1, y0 + 1), k), fv),
-                                 fu);
-                        blended[k] = divide255(filtered * channel(c.colour, k));
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x) {
+                    std::uint32_t expected = background(x, y);
+                    if (x >= c.left && x < c.left + kW && y >= c.top && y < c.top + kH) {
+                        // Texel coordinates of the pixel centre, less half a texel.
+                        const double u = x - c.left - 0.5, v = y - c.top - 0.5;
+                        const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+                        const int fu = int((u - x0) * 256), fv = int((v - y0) * 256);
+                        const std::uint32_t target = expected;
+                        expected = 0;
+                        int blended[4];
+                        for (int k = 3; k >= 0; --k) {
+                            const int filtered = lerp(
+                                lerp(channel(texel(x0, y0), k), channel(texel(x0, y0 + 1), k), fv),
+                                lerp(channel(texel(x0 + 1, y0), k),
+                                     channel(texel(x0 + 1, y0 + 1), k), fv),
+                                fu);
+                            blended[k] = divide255(filtered * channel(c.colour, k));
+                        }
+                        for (int k = 0; k < 4; ++k) {
+                            const int alpha = blended[3];
+                            const int mixed =
+                                divide255(blended[k] * alpha + channel(target, k) * (255 - alpha));
+                            expected |= std::uint32_t(mixed) << (8 * k);
+                        }
                     }
-                    for (int k = 0; k < 4; ++k) {
-                        const int alpha = blended[3];
-                        const int mixed =
-                            divide255(blended[k] * alpha + channel(target, k) * (255 - alpha));
-                        expected |= std::uint32_t(mixed) << (8 * k);
-                    }
+                    ASSERT_EQ(pixels[y * kSize + x], expected)
+                        << "sprite at " << c.left << "," << c.top << " pixel " << x << "," << y;
                 }
-                ASSERT_EQ(pixels[y * kSize + x], expected)
-                    << "sprite at " << c.left << "," << c.top << " pixel " << x << "," << y;
             }
         }
-    }
 }
 
 }  // namespace
