@@ -15,7 +15,6 @@
 #include "character_stats.h"
 #include "direction.h"
 #include "game.h"
-#include "game_message_sending.h"
 #include "homing_bomb.h"
 #include "map.h"
 #include "movement_state_controller.h"
