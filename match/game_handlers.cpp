@@ -47,6 +47,12 @@ bool isNumber(float value) {
     return std::isfinite(value);
 }
 
+// A throw's power: a number not below zero. A bomb thrown with a negative power would fly
+// backwards at any speed at all, off the map in one step.
+bool isPower(float value) {
+    return isNumber(value) && value >= 0.0f;
+}
+
 // The figure's rectangle moved, keeping its size, so that its centre lies in the middle of the
 // tile on which its corner stands.
 Rect centredOnCornerTile(const Rect& figure) {
@@ -103,8 +109,9 @@ void Game::onThrowRequest(const ReceivedPacket* packet) {
     message.direction = static_cast<std::uint8_t>(thrower->getDirection());
     message.bombSize = static_cast<std::uint8_t>(stats.bombSize);
     message.blastSize = truncatedByte(stats.blastSize);
-    // Written so that a power that is no number is refused as well.
-    if (!(request->power <= stats.maxPower)) return;
+    // A figure charges from above zero up to its maximum; written so that a power that is no
+    // number is refused as well.
+    if (!isPower(request->power) || !(request->power <= stats.maxPower)) return;
 
     auto* bomb = new ThrownBomb(rect, thrower->getDirection(), message.blastSize,
                                 stats.detonationDelay, request->power, message.bombSize, thrower);
@@ -186,7 +193,7 @@ void Game::onNewThrownBomb(const ReceivedPacket* packet) {
     if (!owner) return;
     const Rect& ownerRect = *owner->getPosition();
     const Rect rect{message->x, message->y, ownerRect.w, ownerRect.h};
-    if (!isDirection(message->direction) || map->isRectOutside(rect) || !isNumber(message->power))
+    if (!isDirection(message->direction) || map->isRectOutside(rect) || !isPower(message->power))
         return;
 
     CharacterStats stats;

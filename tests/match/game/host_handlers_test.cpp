@@ -117,6 +117,8 @@ TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrow
         {std::nextafter(maxPower, 2.0f), false},
         {std::numeric_limits<float>::quiet_NaN(), false},
         {std::numeric_limits<float>::infinity(), false},
+        {-0.5f, false},
+        {-std::numeric_limits<float>::max(), false},
     };
     for (const auto& c : cases) {
         const std::size_t entitiesBefore = game->getEntities().size();

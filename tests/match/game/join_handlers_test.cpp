@@ -73,10 +73,10 @@ protected:
     }
 
     Bytes newThrownBomb(std::uint16_t networkId, std::uint8_t owner, float x,
-                        std::uint8_t direction = DownRight) {
+                        std::uint8_t direction = DownRight, float power = 0.5f) {
         return messageBytes(NewThrownBombMessage{.ownerId = owner,
                                                  .networkId = networkId,
-                                                 .power = 0.5f,
+                                                 .power = power,
                                                  .x = x,
                                                  .y = 0.1f,
                                                  .direction = direction,
@@ -192,9 +192,11 @@ TEST_F(JoinTest, AnnouncedHomingBombFollowsTheHostsPositionsAndExplodesOnItsWord
 
 TEST_F(JoinTest, BombAnnouncementsThatNoHostSendsMakeNothing) {
     const Bytes cases[] = {
-        newThrownBomb(1, other, 2.0f, 4),         // no direction
-        newThrownBomb(2, other, 40.0f),           // off the map
-        newThrownBomb(3, 9, 2.0f),                // an owner without a figure
+        newThrownBomb(1, other, 2.0f, 4),                 // no direction
+        newThrownBomb(2, other, 40.0f),                   // off the map
+        newThrownBomb(3, 9, 2.0f),                        // an owner without a figure
+        newThrownBomb(9, other, 2.0f, DownRight, -1.0f),  // a power below zero
+        newThrownBomb(10, other, 2.0f, DownRight, std::numeric_limits<float>::quiet_NaN()),
         newHomingBomb(4, 2.5f, 5),                // no direction
         newHomingBomb(5, -2.5f),                  // off the map
         newHomingBomb(6, 2.5f, DownRight, 0.0f),  // a speed that walks nowhere
