@@ -8,6 +8,7 @@
 // kind) or a value that no peer of the game sends (a direction outside the four, a position off
 // the map, a number that is none) is dropped and changes nothing. A joining machine's requests
 // always act on the sender's own figure, which the library names, never on one the message names.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -30,6 +31,13 @@ namespace {
 float delayOf(std::uint32_t sendTime) {
     const std::uint32_t ticks = timer.getTime() - sendTime;
     return static_cast<float>(ticks) * 0.001f;
+}
+
+// How far a homing bomb is advanced for its message's delay: as for a thrown bomb's catch-up, a
+// delay beyond a second is no delay of a working connection and is not replayed further (an old
+// send time would have the bomb give off the sparks of hours at once).
+float homingCatchUp(std::uint32_t sendTime) {
+    return std::min(delayOf(sendTime), 1.0f);
 }
 
 // The packet read as its message, when the message is meant for this machine.
@@ -244,7 +252,7 @@ void Game::onNewHomingBomb(const ReceivedPacket* packet) {
     bomb->setId(message->networkId);
     registerNetworkObject(bomb, message->networkId);
     addEntity(bomb);
-    bomb->update(delayOf(message->sendTime));
+    bomb->update(homingCatchUp(message->sendTime));
     owner->consumeHomingBomb();
 }
 
@@ -254,7 +262,7 @@ void Game::onHomingPosition(const ReceivedPacket* packet) {
     auto* bomb = dynamic_cast<HomingBomb*>(networkObjects[message->networkId]);
     if (!bomb) return;
     bomb->setRect(message->x, message->y, 0.0f, 0.0f);
-    bomb->update(delayOf(message->sendTime));
+    bomb->update(homingCatchUp(message->sendTime));
 }
 
 void Game::onPowerupTaken(const ReceivedPacket* packet) {
