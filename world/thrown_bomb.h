@@ -28,7 +28,9 @@ public:
     void bounceOffCharacter(float top);
     // Joining side of the host's bounce off a figure.
     void confirmBounce(float hostAge, float startX, float startY, float startZ);
-    // A joining machine's copy built one message delay late: flies that delay behind the host's.
+    // A joining machine's copy built one message delay late: replays the fixed steps of that delay
+    // (at most a second's, and never the step that burns the fuse down) to fly level with the
+    // host's bomb.
     void catchUp(float latency);
 
 private:
