@@ -255,10 +255,11 @@ TEST_F(PlayerTest, EachMissingFileAtStartUpIsShownAndEndsEveryProgramWithOne) {
                 startProgram(programPath(program), directory.string(),
                              {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
             EXPECT_EQ(waitForExit(started, 20s), std::optional<int>(1)) << program;
+            // The message is the program's one error box; a sanitizer's summary may follow it.
             const std::string errors = readFile(started.stderrPath);
             const std::string shown = "Super Pyrelle Error: " + missing.message + "\n";
-            EXPECT_TRUE(errors.size() >= shown.size() &&
-                        errors.compare(errors.size() - shown.size(), shown.size(), shown) == 0)
+            EXPECT_NE(errors.find(shown), std::string::npos) << program << ": " << errors;
+            EXPECT_EQ(errors.find("Super Pyrelle Error"), errors.rfind("Super Pyrelle Error"))
                 << program << ": " << errors;
         }
         fs::create_symlink(target, file);

@@ -1,0 +1,164 @@
+// A host and three joining machines on loopback, each played by scripted key presses for a
+// while (PYRELLE_SOAK_SECONDS, two minutes unless set): none of them crashes, none's memory
+// grows, and at the end every machine holds the same round as the host.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "game_directory.h"
+#include "network_state.h"
+#include "player_screen.h"
+#include "program_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A field of 8 by 6 with four spawn points, and figures of two hit points with bombs of a short
+// fuse, so that rounds end and begin all through the soak.
+const std::string arena = flatMap(8, 6, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 4, 'S'}, {6, 4, 'S'}});
+const std::string config =
+    "[Character]\nhp=2\ninvincibleTime=1.0\ndetonationDelay=1.5\n[EndGame]\ntimeToReset=2.0\n";
+
+struct Machine {
+    std::string name;
+    fs::path directory;
+    ProgramRun run;
+    std::string window;
+    std::vector<long> resident;
+};
+
+class SoakTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+        directory = fs::temp_directory_path() / ("pyrelle_soak_" + std::to_string(getpid()));
+        fs::create_directories(directory);
+    }
+    void TearDown() override {
+        std::vector<ProgramRun> runs;
+        for (const Machine& machine : machines) runs.push_back(machine.run);
+        killRemaining(runs);
+        fs::remove_all(directory);
+    }
+
+    // A joining machine names itself by its own "clientNum".
+    Machine& launch(const char* program, const std::string& name, int clientNumber) {
+        Machine machine{name, directory / name, {}, "", {}};
+        prepareGameDirectory(
+            machine.directory, PYRELLE_PROGRAM_DIR, {{0, arena}},
+            config + "[Network]\nclientNum=" + std::to_string(clientNumber) + "\n");
+        machine.run = startProgram(std::string(PYRELLE_PROGRAM_DIR) + "/" + program,
+                                   machine.directory.string(),
+                                   {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+        machines.push_back(machine);
+        Machine& started = machines.back();
+        started.window = windowOf(started.run.pid, 20s).value_or("");
+        EXPECT_FALSE(started.window.empty()) << name << ": " << readFile(started.run.stderrPath);
+        return started;
+    }
+
+    bool allRunning() {
+        for (const Machine& machine : machines)
+            if (waitpid(machine.run.pid, nullptr, WNOHANG) != 0) {
+                ADD_FAILURE() << machine.name << " ended: " << readFile(machine.run.stderrPath);
+                return false;
+            }
+        return true;
+    }
+
+    fs::path directory;
+    std::vector<Machine> machines;
+};
+
+int soakSeconds() {
+    const char* text = std::getenv("PYRELLE_SOAK_SECONDS");
+    return text ? std::max(10, std::atoi(text)) : 120;
+}
+
+TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) {
+    launch("pyrelle-server", "host", 1);
+    for (int client = 1; client <= 3; ++client) {
+        launch("pyrelle-client", "guest" + std::to_string(client), client);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const auto state = readMatchState(machines[0].run.pid, machines[0].directory);
+                return state && state->players.size() == static_cast<std::size_t>(client + 1);
+            },
+            20s))
+            << "guest " << client << " was not listed on the host";
+    }
+    ASSERT_EQ(machines.size(), 4u);
+    for (Machine& machine : machines) ASSERT_FALSE(machine.window.empty());
+
+    // Walks, throws, homing bombs and target picks in turn on every machine.
+    const char* const keys[] = {"Up", "Down", "Left", "Right", "Shift_L", "h", "Tab"};
+    std::mt19937 random(17);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(soakSeconds());
+    auto nextSample = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < end && allRunning()) {
+        if (std::chrono::steady_clock::now() >= nextSample) {
+            for (Machine& machine : machines)
+                machine.resident.push_back(residentKiB(machine.run.pid).value_or(0));
+            nextSample += 5s;
+        }
+        for (Machine& machine : machines) {
+            const char* key = keys[random() % std::size(keys)];
+            holdKey(machine.window, key, std::chrono::milliseconds(100 + random() % 400));
+        }
+    }
+    ASSERT_TRUE(allRunning());
+    for (Machine& machine : machines) keepShot(machine.window, "soak_" + machine.name);
+
+    // Memory: after the first fifth (warming up), the largest later sample stays within an
+    // eighth (and 4 MiB) of the first.
+    for (const Machine& machine : machines) {
+        const std::vector<long>& samples = machine.resident;
+        ASSERT_GE(samples.size(), 3u);
+        const std::size_t warm = samples.size() / 5;
+        const long first = samples[warm];
+        const long largest = *std::max_element(samples.begin() + warm, samples.end());
+        std::cout << machine.name << ": resident " << samples.front() << " KiB at the start, "
+                  << first << " KiB warm, " << largest << " KiB at most, " << samples.back()
+                  << " KiB at the end; every 5 s:";
+        for (const long sample : samples) std::cout << " " << sample;
+        std::cout << std::endl;
+        EXPECT_LE(largest, first + first / 8 + 4096) << machine.name;
+    }
+
+    // Left alone, every joining machine comes to hold the host's round: the same map, players,
+    // figures and their places and values.
+    for (std::size_t guest = 1; guest < machines.size(); ++guest) {
+        std::string difference;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const auto host = readMatchState(machines[0].run.pid, machines[0].directory);
+                const auto other =
+                    readMatchState(machines[guest].run.pid, machines[guest].directory);
+                difference = host && other ? disagreement(*host, *other) : "no state";
+                return difference.empty();
+            },
+            20s))
+            << machines[guest].name << ": " << difference << "\nhost:\n"
+            << readFile((machines[0].directory / "pyrelle-state.txt").string()) << "\n"
+            << machines[guest].name << ":\n"
+            << readFile((machines[guest].directory / "pyrelle-state.txt").string());
+    }
+
+    for (auto machine = machines.rbegin(); machine != machines.rend(); ++machine) {
+        pressKey(machine->window, "Escape");
+        EXPECT_EQ(waitForExit(machine->run, 20s), std::optional<int>(0)) << machine->name;
+        EXPECT_EQ(readFile(machine->run.stderrPath), "") << machine->name;
+    }
+}
+
+}  // namespace
