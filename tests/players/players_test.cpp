@@ -168,6 +168,9 @@ TEST_F(PlayerTest, HostAndJoiningProgramShowBothFiguresAndEndWithEscape) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     ProgramRun host, guest;
     const std::string hostWindow = launch("pyrelle-server", "host", host);
+    // The host's window opens before its data loads and its port opens: it serves once it draws
+    // its figure.
+    ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(hostWindow)) >= 1; }, 20s));
     const std::string guestWindow = launch("pyrelle-client", "guest", guest);
     for (const auto& [window, name] : {std::pair{hostWindow, "host"}, {guestWindow, "guest"}}) {
         EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 20s)) << name;

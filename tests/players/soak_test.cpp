@@ -80,6 +80,14 @@ protected:
     std::vector<Machine> machines;
 };
 
+// Under the address sanitizer the programs hold freed memory back in quarantine, and their
+// resident memory grows by design: memory is judged in the other builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsQuarantined = true;
+#else
+constexpr bool memoryIsQuarantined = false;
+#endif
+
 int soakSeconds() {
     const char* text = std::getenv("PYRELLE_SOAK_SECONDS");
     return text ? std::max(10, std::atoi(text)) : 120;
@@ -87,6 +95,10 @@ int soakSeconds() {
 
 TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) {
     launch("pyrelle-server", "host", 1);
+    // The host's window opens before its data loads and its port opens: it serves once it draws
+    // its figure.
+    ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(machines[0].window)) >= 1; }, 20s))
+        << readFile(machines[0].run.stderrPath);
     for (int client = 1; client <= 3; ++client) {
         launch("pyrelle-client", "guest" + std::to_string(client), client);
         ASSERT_TRUE(waitFor(
@@ -95,7 +107,8 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                 return state && state->players.size() == static_cast<std::size_t>(client + 1);
             },
             20s))
-            << "guest " << client << " was not listed on the host";
+            << "guest " << client
+            << " was not listed on the host: " << readFile(machines.back().run.stderrPath);
     }
     ASSERT_EQ(machines.size(), 4u);
     for (Machine& machine : machines) ASSERT_FALSE(machine.window.empty());
@@ -132,7 +145,9 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                   << " KiB at the end; every 5 s:";
         for (const long sample : samples) std::cout << " " << sample;
         std::cout << std::endl;
-        EXPECT_LE(largest, first + first / 8 + 4096) << machine.name;
+        if (!memoryIsQuarantined) {
+            EXPECT_LE(largest, first + first / 8 + 4096) << machine.name;
+        }
     }
 
     // Left alone, every joining machine comes to hold the host's round: the same map, players,
