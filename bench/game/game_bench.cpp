@@ -1,7 +1,8 @@
 // A frame of the busiest view of each shipped map drawn through Game::draw and shown with Present,
 // as the main loop draws it, beside its references in the same run: a copy of the 800 x 600 back
 // buffer, and SDL2's software renderer drawing the game-like frame of bench/d3d8 (tiles, 16
-// figures, 100 bombs, explosions, particles and panels from the same images). Before the
+// figures, 100 bombs, explosions, particles and panels from the same images) beside our device
+// drawing that frame. Before the
 // benchmarks: the time from start-up to the first frame beside a bare SDL window's first frame,
 // and at the end the process's peak memory beside the peak after that bare window.
 //
@@ -134,6 +135,25 @@ void BM_BackBufferCopy(benchmark::State& state) {
     }
 }
 
+// The game-like frame of bench/d3d8 through our device and through SDL2's software renderer,
+// from the same images: the like-for-like pair beside the map views.
+void drawGameFrame(benchmark::State& state, scene::Canvas& canvas, const scene::Layout& layout) {
+    for (auto _ : state) {
+        scene::draw(layout, canvas);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_GameFrameDevice(benchmark::State& state) {
+    const scene::Layout layout = scene::gameFrame(width, height);
+    DeviceCanvas canvas;
+    if (!canvas.open(layout)) {
+        state.SkipWithError("no device");
+        return;
+    }
+    drawGameFrame(state, canvas, layout);
+}
+
 void BM_GameFrameSdlSoftware(benchmark::State& state) {
     const scene::Layout layout = scene::gameFrame(width, height);
     DeviceCanvas images;
@@ -142,14 +162,12 @@ void BM_GameFrameSdlSoftware(benchmark::State& state) {
         state.SkipWithError("no renderer");
         return;
     }
-    for (auto _ : state) {
-        scene::draw(layout, canvas);
-        benchmark::ClobberMemory();
-    }
+    drawGameFrame(state, canvas, layout);
 }
 
 BENCHMARK(BM_MapView)->ArgName("map")->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackBufferCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameDevice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameSdlSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace
