@@ -16,6 +16,7 @@
 #include "character_stats.h"
 #include "direction.h"
 #include "game.h"
+#include "globals.h"
 #include "homing_bomb.h"
 #include "map.h"
 #include "movement_state_controller.h"
@@ -39,6 +40,9 @@ float delayOf(std::uint32_t sendTime) {
 float homingCatchUp(std::uint32_t sendTime) {
     return std::min(delayOf(sendTime), 1.0f);
 }
+
+// The fastest homing bomb that a message may announce: a tile per fixed step.
+constexpr float maxHomingSpeed = 1.0f / stepSeconds;
 
 // The packet read as its message, when the message is meant for this machine.
 template <class Message>
@@ -242,9 +246,10 @@ void Game::onNewHomingBomb(const ReceivedPacket* packet) {
     if (!target || !owner) return;
     const Rect rect{message->x, message->y, 0.0f, 0.0f};
     // Its walk and its feet's animation are timed by the speed: one that is no positive number
-    // would walk it nowhere sensible.
+    // would walk it nowhere sensible, and one beyond a tile per fixed step would carry it past the
+    // waypoints of its route, tile by tile, that it steers by (and off the map at once).
     if (!isDirection(message->direction) || map->isRectOutside(rect) || !isNumber(message->fuse) ||
-        !(message->speed > 0.0f) || !isNumber(message->speed))
+        !(message->speed > 0.0f) || !(message->speed <= maxHomingSpeed))
         return;
 
     auto* bomb = new HomingBomb(rect, message->direction, message->blastSize, message->fuse,
@@ -260,8 +265,9 @@ void Game::onHomingPosition(const ReceivedPacket* packet) {
     const auto message = readIf<HomingPositionMessage>(isJoiningProgram(), packet);
     if (!message) return;
     auto* bomb = dynamic_cast<HomingBomb*>(networkObjects[message->networkId]);
-    if (!bomb) return;
-    bomb->setRect(message->x, message->y, 0.0f, 0.0f);
+    const Rect rect{message->x, message->y, 0.0f, 0.0f};
+    if (!bomb || map->isRectOutside(rect)) return;
+    bomb->setRect(rect.x, rect.y, 0.0f, 0.0f);
     bomb->update(homingCatchUp(message->sendTime));
 }
 

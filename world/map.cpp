@@ -143,6 +143,10 @@ std::map<int, Powerup*>* Map::getPowerups() {
 }
 
 void Map::addPowerupsToGame() {
+    // Handed over once: a second hand-over would give the match each power-up twice to delete.
+    if (powerupsHandedOver) {
+        return;
+    }
     for (auto& [index, powerup] : *getPowerups()) {
         game->addEntity(powerup);
     }

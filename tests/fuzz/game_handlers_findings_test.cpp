@@ -1,7 +1,10 @@
 // Inputs that the game handlers' fuzz target found, replayed on a joining machine in a round.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "direction.h"
+#include "entity.h"
 #include "homing_bomb.h"
 #include "match/game/game_fixture.h"
 
@@ -42,6 +45,46 @@ TEST_F(GameHandlersFindingsTest, HomingBombOfAnOldSendTimeGivesOffTheSparksOfASe
     receive(messageBytes(HomingPositionMessage{
         .sendTime = timer.getTime() + 1, .networkId = 7, .x = 3.0f, .y = 0.5f}));
     EXPECT_LE(inspect().effects().size(), 100u);
+}
+
+// A homing bomb announced at a speed of 1e21 tiles a second, or placed far off the map by a
+// position message, walked to coordinates that no tile index holds (converting them to one is
+// undefined). Both messages are dropped: a bomb walks a tile per fixed step at most, and stands
+// on the map.
+TEST_F(GameHandlersFindingsTest, HomingBombTooFastOrPlacedOffTheMapIsRefused) {
+    NewHomingBombMessage announced{.networkId = 7,
+                                   .x = 2.5f,
+                                   .y = 0.5f,
+                                   .direction = DownRight,
+                                   .blastSize = 2,
+                                   .fuse = 3.0f,
+                                   .speed = 1e21f,
+                                   .targetId = own,
+                                   .ownerId = other};
+    receive(messageBytes(announced));
+    EXPECT_EQ(inspect().networkObjects().count(7), 0u);
+
+    announced.speed = 3.0f;
+    receive(messageBytes(announced));
+    auto* bomb = dynamic_cast<HomingBomb*>(inspect().networkObjects()[7]);
+    ASSERT_NE(bomb, nullptr);
+    const Rect before = *bomb->getPosition();
+    receive(messageBytes(HomingPositionMessage{.networkId = 7, .x = -1.6e35f, .y = 0.5f}));
+    EXPECT_EQ(bomb->getPosition()->x, before.x);
+    step();
+}
+
+// A library event that a joining machine never gets: a new connection in the middle of the
+// host's announcement of a round. It reloaded the map, whose power-ups the round's end of
+// announcement then handed to the match a second time: each was listed, and deleted, twice.
+TEST_F(GameHandlersFindingsTest, MapReloadedDuringARoundsAnnouncementListsEachPowerupOnce) {
+    receive({static_cast<std::uint8_t>(MessageKind::RoundStart), 7, 2});
+    receive({NetEvent::NewConnection}, 16);
+    receive(characterSpawnBytes(other, 2.0f, 3.0f, 0));
+    receive(characterSpawnBytes(own, 3.0f, 3.0f, 0));
+    std::set<Entity*> listed;
+    for (const auto& entity : game->getEntities()) EXPECT_TRUE(listed.insert(entity.get()).second);
+    EXPECT_FALSE(inspect().powerups().empty());
 }
 
 }  // namespace
