@@ -4,7 +4,10 @@
 # builds one GoogleTest program and registers it as one CTest test. By default SDL runs
 # headless (dummy video and audio drivers); a test that needs a real X display sets
 # ENV SDL_VIDEODRIVER=x11 and LABELS x11 (such tests run one at a time). SERIAL marks tests that bind fixed ports or devices.
-# LABELS threads puts a test into the ThreadSanitizer run.
+# LABELS threads puts a test into the ThreadSanitizer run: every test that starts a thread carries
+# it, in its own process (a device draws in bands on threads, SDL's audio plays on one) or in a
+# program that it starts. The ThreadSanitizer prints the suppressions that matched at exit, which
+# ./test gathers from the run's log.
 
 if(EXISTS /usr/src/googletest/CMakeLists.txt)
   # Built from source with our flags, so that the sanitizer builds instrument it as well.
@@ -19,7 +22,7 @@ set(PYRELLE_TEST_ENV
     SDL_VIDEODRIVER=dummy
     SDL_AUDIODRIVER=dummy
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:print_suppressions=1")
 
 # The programs of the tests labelled threads: all that the ThreadSanitizer build needs to build.
 add_custom_target(threads-tests)
