@@ -259,16 +259,38 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
             return s.figures.at(player).values.find("virus -1") == std::string::npos;
         };
     };
-    // The guest walks up onto the power-up above it and catches its virus, back down, and
-    // sideways into the host's figure, which catches it from the guest.
+    // The guest walks up onto the power-up above it and catches its virus, then, step by step
+    // (the virus may have slowed or shrunk it), into the host's figure, which catches it.
     holdKey(guest.window, "Up", 400ms);
     EXPECT_TRUE(waitForState(host, carries(0), 10s));
-    holdKey(guest.window, "Down", 300ms);
-    const auto placed = stateOf(host);
-    ASSERT_TRUE(placed);
-    const bool hostOnTheRight = placed->figures.at(hostId).x > placed->figures.at(0).x;
-    holdKey(guest.window, hostOnTheRight ? "Right" : "Left", 500ms);
+    for (int step = 0; step < 40; ++step) {
+        const auto state = stateOf(host);
+        ASSERT_TRUE(state);
+        if (carries(hostId)(*state)) break;
+        const float dx = state->figures.at(hostId).x - state->figures.at(0).x;
+        const float dy = state->figures.at(hostId).y - state->figures.at(0).y;
+        const char* key = std::abs(dx) > 0.15f ? (dx > 0 ? "Right" : "Left")
+                          : dy > 0             ? "Down"
+                                               : "Up";
+        holdKey(guest.window, key, 100ms);
+    }
     EXPECT_TRUE(waitForState(host, carries(hostId), 10s));
+    EXPECT_EQ(waitForAgreement(host, guest), "");
+}
+
+TEST_F(NetworkPlayTest, ZZPlainPowerupRepro) {
+    mapText = flatMap(4, 3, {{1, 1, 'S'}, {2, 1, 'S'}, {1, 0, 'B'}, {2, 0, 'B'}});
+    Machine host = launch("pyrelle-server", "host", "[Powerup]\nrespawnTime=4\n");
+    Machine guest = join("guest", "[Powerup]\nrespawnTime=4\n");
+    holdKey(guest.window, "Up", 400ms);
+    std::this_thread::sleep_for(1s);
+    for (int i = 0; i < 3; ++i) {
+        auto h = stateOf(host);
+        auto g = stateOf(guest);
+        std::cout << "host: " << h->figures.at(0).values << "\nguest: " << g->figures.at(0).values
+                  << std::endl;
+        std::this_thread::sleep_for(4500ms);
+    }
     EXPECT_EQ(waitForAgreement(host, guest), "");
 }
 
