@@ -21,6 +21,19 @@ protected:
         joinRound(own, 0, {other, own});
         ASSERT_TRUE(inspect().inGame());
     }
+
+    // The host's announcement of homing bomb 7, fired by the other player at this machine's.
+    static NewHomingBombMessage homingBomb(float fuse, float speed) {
+        return {.networkId = 7,
+                .x = 2.5f,
+                .y = 0.5f,
+                .direction = DownRight,
+                .blastSize = 2,
+                .fuse = fuse,
+                .speed = speed,
+                .targetId = own,
+                .ownerId = other};
+    }
 };
 
 // A send time one tick after this machine's clock reads as the oldest one there is: 2^32 - 1
@@ -28,17 +41,9 @@ protected:
 // waits for the host's word past the fuse, gave off 50 sparks for every second of it: some two
 // hundred million particles from one packet. It is advanced by one second at most.
 TEST_F(GameHandlersFindingsTest, HomingBombOfAnOldSendTimeGivesOffTheSparksOfASecondAtMost) {
-    const std::uint32_t oldest = timer.getTime() + 1;
-    receive(messageBytes(NewHomingBombMessage{.sendTime = oldest,
-                                              .networkId = 7,
-                                              .x = 2.5f,
-                                              .y = 0.5f,
-                                              .direction = DownRight,
-                                              .blastSize = 2,
-                                              .fuse = 0.5f,
-                                              .speed = 3.0f,
-                                              .targetId = own,
-                                              .ownerId = other}));
+    NewHomingBombMessage announced = homingBomb(0.5f, 3.0f);
+    announced.sendTime = timer.getTime() + 1;
+    receive(messageBytes(announced));
     ASSERT_NE(dynamic_cast<HomingBomb*>(inspect().networkObjects()[7]), nullptr);
     EXPECT_LE(inspect().effects().size(), 50u);
 
@@ -52,15 +57,7 @@ TEST_F(GameHandlersFindingsTest, HomingBombOfAnOldSendTimeGivesOffTheSparksOfASe
 // undefined). Both messages are dropped: a bomb walks a tile per fixed step at most, and stands
 // on the map.
 TEST_F(GameHandlersFindingsTest, HomingBombTooFastOrPlacedOffTheMapIsRefused) {
-    NewHomingBombMessage announced{.networkId = 7,
-                                   .x = 2.5f,
-                                   .y = 0.5f,
-                                   .direction = DownRight,
-                                   .blastSize = 2,
-                                   .fuse = 3.0f,
-                                   .speed = 1e21f,
-                                   .targetId = own,
-                                   .ownerId = other};
+    NewHomingBombMessage announced = homingBomb(3.0f, 1e21f);
     receive(messageBytes(announced));
     EXPECT_EQ(inspect().networkObjects().count(7), 0u);
 
