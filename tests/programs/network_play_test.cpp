@@ -278,22 +278,6 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
     EXPECT_EQ(waitForAgreement(host, guest), "");
 }
 
-TEST_F(NetworkPlayTest, ZZPlainPowerupRepro) {
-    mapText = flatMap(4, 3, {{1, 1, 'S'}, {2, 1, 'S'}, {1, 0, 'B'}, {2, 0, 'B'}});
-    Machine host = launch("pyrelle-server", "host", "[Powerup]\nrespawnTime=4\n");
-    Machine guest = join("guest", "[Powerup]\nrespawnTime=4\n");
-    holdKey(guest.window, "Up", 400ms);
-    std::this_thread::sleep_for(1s);
-    for (int i = 0; i < 3; ++i) {
-        auto h = stateOf(host);
-        auto g = stateOf(guest);
-        std::cout << "host: " << h->figures.at(0).values << "\nguest: " << g->figures.at(0).values
-                  << std::endl;
-        std::this_thread::sleep_for(4500ms);
-    }
-    EXPECT_EQ(waitForAgreement(host, guest), "");
-}
-
 // Drops whatever the library object has received.
 void drain(ZekClientInterface& client) {
     while (ReceivedPacket* packet = client.receive()) client.releasePacket(packet);
