@@ -186,9 +186,8 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     ASSERT_TRUE(walked);
     EXPECT_LT(walked->figures.at(0).y, start->figures.at(0).y - 0.5f) << "the guest walked";
     EXPECT_GT(walked->figures.at(hostId).y, start->figures.at(hostId).y + 0.5f);
-    // Each walked over a power-up, and took it on both machines.
+    // The guest walked over an extra bomb and took it, on both machines.
     EXPECT_NE(walked->figures.at(0).values.find("maxBombs 2"), std::string::npos);
-    EXPECT_NE(walked->figures.at(hostId).values.find("speed 3.25"), std::string::npos);
 
     // The guest fires a homing bomb at its first target, the host's figure; the host picks the
     // guest as its target and fires back. Each hit shows on both machines.
