@@ -185,6 +185,8 @@ private:
     std::unique_ptr<Map> map;
     KeyCodes keyCodes;
     std::int32_t pendingMap = -1;
+    // F1 was down in the previous step: the screen switches once per press, not in every step.
+    bool fullscreenKeyWasDown = false;
     std::int32_t currentMap = -1;
     bool reloadRequested = false;
     std::map<std::int32_t, std::int32_t> wins;

@@ -93,8 +93,13 @@ void Game::update(float dt) {
 bool Game::handleInput(float dt) {
     if (!inGame) return false;
     if (keyboard->isKeyDown(escapeKey)) return true;
-    // The switch answers true when it failed; the program then ends.
-    if (keyboard->isKeyDown(f1Key) && gameWindow->toggleFullscreen()) return true;
+    // One switch per press of F1: switching in every step while the key is held would flip the
+    // screen back and forth for as long as a player's press lasts. The switch answers true when it
+    // failed; the program then ends.
+    const bool fullscreenKeyDown = keyboard->isKeyDown(f1Key);
+    const bool fullscreenKeyPressed = fullscreenKeyDown && !fullscreenKeyWasDown;
+    fullscreenKeyWasDown = fullscreenKeyDown;
+    if (fullscreenKeyPressed && gameWindow->toggleFullscreen()) return true;
 
     bool numberKeyDown = false;
     for (const auto& number : numberKeys) {

@@ -129,15 +129,12 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
     EXPECT_EQ(errors, "");
 }
 
-// F1 is read in every fixed step, and each step that sees it down switches: a short press
-// switches once or not at all, so the press is repeated until the switch shows.
-bool pressF1Until(const std::string& window, const std::string& geometry) {
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        commandOutput("xdotool windowfocus --sync " + window +
-                      " sleep 0.25 keydown F1 sleep 0.008 keyup F1 2>/dev/null");
-        if (waitFor([&] { return geometryOf(window) == geometry; }, 1500ms)) return true;
-    }
-    return false;
+// One press of F1 as a player makes it, held for a fifth of a second (a dozen fixed steps):
+// the screen switches once, and shows the geometry within the limit.
+bool pressF1(const std::string& window, const std::string& geometry) {
+    commandOutput("xdotool windowfocus --sync " + window +
+                  " sleep 0.25 keydown F1 sleep 0.2 keyup F1 2>/dev/null");
+    return waitFor([&] { return geometryOf(window) == geometry; }, 5s);
 }
 
 TEST_F(PlayerTest, F1GoesToFullScreenAndBackToTheWindowsPlaceAndSize) {
@@ -151,11 +148,11 @@ TEST_F(PlayerTest, F1GoesToFullScreenAndBackToTheWindowsPlaceAndSize) {
     EXPECT_NE(windowed.find(" 800x600"), std::string::npos) << windowed;
     keepShot("root", shotName("windowed"));
 
-    EXPECT_TRUE(pressF1Until(window, "0,0 " + displaySize())) << geometryOf(window);
+    EXPECT_TRUE(pressF1(window, "0,0 " + displaySize())) << geometryOf(window);
     EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 10s));
     keepShot("root", shotName("full_screen"));
 
-    EXPECT_TRUE(pressF1Until(window, windowed)) << geometryOf(window);
+    EXPECT_TRUE(pressF1(window, windowed)) << geometryOf(window);
     EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 10s));
     keepShot("root", shotName("windowed_again"));
 

@@ -41,14 +41,22 @@ TEST_F(GameTest, NumberKeyOnAConnectedJoiningMachineVotesInsteadOfLoading) {
     EXPECT_EQ(testClient().sent[0].bytes, (std::vector<std::uint8_t>{24, 7}));
 }
 
-TEST_F(GameTest, EscapeAsksToQuitAndF1SwitchesTheScreenInEveryStepWhileHeld) {
+TEST_F(GameTest, EscapeAsksToQuitAndF1SwitchesTheScreenOncePerPress) {
     Game& match = startGame(ProgramRole::Local);
     ASSERT_FALSE(match.loadMap(0));
     EXPECT_FALSE(match.handleInput(stepSeconds));
 
+    // Held over several steps, as a player's press is: one switch.
     pushKey(SDL_SCANCODE_F1, true);
+    for (int held = 0; held < 5; ++held) {
+        EXPECT_FALSE(match.handleInput(stepSeconds));
+        EXPECT_EQ(gameWindow->isWindowed(), 0);
+    }
+    pushKey(SDL_SCANCODE_F1, false);
     EXPECT_FALSE(match.handleInput(stepSeconds));
     EXPECT_EQ(gameWindow->isWindowed(), 0);
+    // The next press switches back.
+    pushKey(SDL_SCANCODE_F1, true);
     EXPECT_FALSE(match.handleInput(stepSeconds));
     EXPECT_EQ(gameWindow->isWindowed(), 1);
     pushKey(SDL_SCANCODE_F1, false);
