@@ -31,9 +31,10 @@ Shot shoot(const std::string& window) {
     // A binary PPM with one byte per channel: "P6 width height 255" and the RGB triples.
     // Another window over it would leave its covered part black: it is raised first, and the
     // game draws it anew in its next frame.
-    commandOutput("xdotool windowraise " + window + " sleep 0.1 2>/dev/null");
+    // Each X command has a time limit: one whose window has just gone would otherwise wait on.
+    commandOutput("timeout 20 xdotool windowraise " + window + " sleep 0.1 2>/dev/null");
     const std::string ppm =
-        commandOutput("import -window " + window + " -depth 8 ppm:- 2>/dev/null");
+        commandOutput("timeout 20 import -window " + window + " -depth 8 ppm:- 2>/dev/null");
     std::istringstream header(ppm);
     std::string magic;
     int width = 0, height = 0, maxValue = 0;
@@ -58,7 +59,8 @@ void pressKey(const std::string& window, const std::string& key) {
 void holdKey(const std::string& window, const std::string& key, std::chrono::milliseconds time) {
     // The game takes the keyboard back in its next pass after the focus comes: a key pressed
     // at once would go unseen.
-    commandOutput("xdotool windowfocus --sync " + window + " sleep 0.25 keydown " + key +
-                  " sleep " + std::to_string(static_cast<double>(time.count()) / 1000.0) +
+    const double seconds = static_cast<double>(time.count()) / 1000.0;
+    commandOutput("timeout " + std::to_string(seconds + 20.0) + " xdotool windowfocus --sync " +
+                  window + " sleep 0.25 keydown " + key + " sleep " + std::to_string(seconds) +
                   " keyup " + key + " 2>/dev/null");
 }

@@ -64,13 +64,13 @@ TEST(LocalProgram, AHeldArrowKeyWalksTheFirstFigure) {
     ASSERT_FALSE(standing.empty());
     EXPECT_EQ(settledLowerScreen(*window), standing) << "the view moved with no key held";
 
-    commandOutput("xdotool windowfocus --sync " + *window +
+    commandOutput("timeout 20 xdotool windowfocus --sync " + *window +
                   " keydown Right sleep 0.6 keyup Right 2>/dev/null");
     const auto walked = settledLowerScreen(*window);
     EXPECT_NE(walked, standing) << "the view did not follow a walk";
     EXPECT_EQ(settledLowerScreen(*window), walked) << "the figure walked on after the release";
 
-    commandOutput("xdotool windowfocus --sync " + *window +
+    commandOutput("timeout 20 xdotool windowfocus --sync " + *window +
                   " keydown Escape sleep 0.2 keyup Escape 2>/dev/null");
     std::optional<int> exitCode = waitForExit(run, 20s);
     ASSERT_TRUE(exitCode.has_value());
