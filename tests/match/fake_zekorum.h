@@ -35,7 +35,9 @@ public:
     void giveBack(ReceivedPacket* packet) {
         for (auto entry = handedOut.begin(); entry != handedOut.end(); ++entry) {
             if (&entry->packet != packet) continue;
-            log.push_back(name + " release " + std::to_string(entry->bytes[0]));
+            const std::string first =
+                entry->bytes.empty() ? "empty" : std::to_string(entry->bytes[0]);
+            log.push_back(name + " release " + first);
             handedOut.erase(entry);
             return;
         }
