@@ -26,6 +26,19 @@ std::string programPath(const std::string& name) {
     return std::string(PYRELLE_PROGRAM_DIR) + "/" + name;
 }
 
+// Runs each program headless in the directory and expects it to end with status 1, having shown
+// exactly the one error box.
+void expectEachProgramFailsWith(const fs::path& directory, const std::string& errors) {
+    for (const char* program : programs) {
+        ProgramRun run = startProgram(programPath(program), directory.string(),
+                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        std::optional<int> exitCode = waitForExit(run, 20s);
+        ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
+        EXPECT_EQ(*exitCode, 1) << program;
+        EXPECT_EQ(readFile(run.stderrPath), errors) << program;
+    }
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,17 +71,9 @@ TEST_F(ProgramTest, WithoutADisplayEachProgramReportsTheWindowAndEmptiesItsTrace
 }
 
 TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) {
-    for (const char* program : programs) {
-        ProgramRun run = startProgram(programPath(program), directory.string(),
-                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
-        ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
-        EXPECT_EQ(*exitCode, 1) << program;
-        // Sounds load before textures; the first sound's file is the first one missing.
-        EXPECT_EQ(readFile(run.stderrPath),
-                  "Super Pyrelle Error: SoundSystem: Could not load sfx/expl00.wav\n")
-            << program;
-    }
+    // Sounds load before textures; the first sound's file is the first one missing.
+    expectEachProgramFailsWith(directory,
+                               "Super Pyrelle Error: SoundSystem: Could not load sfx/expl00.wav\n");
 }
 
 // The game's data laid out in the test's folder, where a file can be replaced.
@@ -245,16 +250,7 @@ protected:
 
 TEST_F(GameDirectoryTest, WithoutTheMapsFolderEachProgramReportsTheStartingMap) {
     prepare(directory, false);
-    for (const char* program : programs) {
-        ProgramRun run = startProgram(programPath(program), directory.string(),
-                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
-        ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
-        EXPECT_EQ(*exitCode, 1) << program;
-        EXPECT_EQ(readFile(run.stderrPath),
-                  "Super Pyrelle Error: Error loading the starting map.\n")
-            << program;
-    }
+    expectEachProgramFailsWith(directory, "Super Pyrelle Error: Error loading the starting map.\n");
 }
 
 TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEndsWithZero) {
