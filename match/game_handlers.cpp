@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 
+#include "announced_throw.h"
 #include "character.h"
 #include "character_stats.h"
 #include "direction.h"
@@ -65,14 +66,6 @@ bool isPower(float value) {
     return isNumber(value) && value >= 0.0f;
 }
 
-// The figure's rectangle moved, keeping its size, so that its centre lies in the middle of the
-// tile on which its corner stands.
-Rect centredOnCornerTile(const Rect& figure) {
-    Rect start = figure;
-    start.setCenter({std::floor(figure.x) + 0.5f, std::floor(figure.y) + 0.5f});
-    return start;
-}
-
 }  // namespace
 
 // ---- Messages to the host ----
@@ -112,26 +105,10 @@ void Game::onThrowRequest(const ReceivedPacket* packet) {
 
     CharacterStats stats;
     thrower->getStats(stats);
-    const Rect& rect = *thrower->getPosition();
-    NewThrownBombMessage message;
-    message.ownerId = static_cast<std::uint8_t>(packet->sender);
-    message.power = request->power;
-    message.x = rect.x;
-    message.y = rect.y;
-    message.direction = static_cast<std::uint8_t>(thrower->getDirection());
-    message.bombSize = static_cast<std::uint8_t>(stats.bombSize);
-    message.blastSize = truncatedByte(stats.blastSize);
     // A figure charges from above zero up to its maximum; written so that a power that is no
     // number is refused as well.
     if (!isPower(request->power) || !(request->power <= stats.maxPower)) return;
-
-    auto* bomb = new ThrownBomb(rect, thrower->getDirection(), message.blastSize,
-                                stats.detonationDelay, request->power, message.bombSize, thrower);
-    message.networkId = bomb->getId();
-    sendNewThrownBomb(message);
-    registerNetworkObject(bomb, message.networkId);
-    addEntity(bomb);
-    thrower->addActiveBomb();
+    throwAnnouncedBomb(thrower, request->power, truncatedByte(stats.blastSize));
 }
 
 void Game::onHomingRequest(const ReceivedPacket* packet) {
@@ -141,28 +118,7 @@ void Game::onHomingRequest(const ReceivedPacket* packet) {
     Character* target = getCharacter(request->targetId);
     if (!owner || !target) return;
 
-    CharacterStats stats;
-    owner->getStats(stats);
-    const Rect start = centredOnCornerTile(*owner->getPosition());
-    NewHomingBombMessage message;
-    message.x = start.x;
-    message.y = start.y;
-    message.direction = static_cast<std::uint8_t>(owner->getDirection());
-    message.blastSize = truncatedByte(stats.blastSize);
-    message.fuse = stats.detonationDelay;
-    message.speed = stats.homingSpeed;
-    message.targetId = request->targetId;
-    message.ownerId = static_cast<std::uint8_t>(packet->sender);
-    if (stats.numHoming == 0) return;
-
-    message.sendTime = timer.getTime();
-    auto* bomb = new HomingBomb(start, owner->getDirection(), message.blastSize,
-                                stats.detonationDelay, stats.homingSpeed, target);
-    message.networkId = bomb->getId();
-    sendNewHomingBomb(message);
-    registerNetworkObject(bomb, message.networkId);
-    addEntity(bomb);
-    owner->consumeHomingBomb();
+    launchAnnouncedHomingBomb(owner, target, request->targetId);
 }
 
 // ---- Messages to the joining machines ----

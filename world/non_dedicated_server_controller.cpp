@@ -1,12 +1,8 @@
 #include "non_dedicated_server_controller.h"
 
-#include <cmath>
-
 #include "announced_throw.h"
 #include "character.h"
 #include "game.h"
-#include "game_messages.h"
-#include "homing_bomb.h"
 #include "virus.h"
 
 NonDedicatedServerController::NonDedicatedServerController(Character* character,
@@ -54,31 +50,11 @@ void NonDedicatedServerController::fireHomingBomb() {
     if (character->getHomingTarget() == nullptr) {
         return;
     }
-    CharacterStats stats;
-    character->getStats(stats);
-    Rect start = *character->getPosition();
-    start.setCenter({std::floor(start.x) + 0.5f, std::floor(start.y) + 0.5f});
     const std::uint32_t targetId = game->playerIdAt(gestures.getTargetIndex());
-    NewHomingBombMessage message;
-    message.x = start.x;
-    message.y = start.y;
-    message.direction = static_cast<std::uint8_t>(character->getDirection());
-    message.blastSize = truncatedByte(stats.blastSize);
-    message.fuse = stats.detonationDelay;
-    message.speed = stats.homingSpeed;
-    message.targetId = static_cast<std::uint8_t>(targetId);
-    message.ownerId = static_cast<std::uint8_t>(character->getColour());
     character->setHomingTarget(game->getCharacter(static_cast<int>(targetId)));
     // A selected player without a figure (one that has left) gives no target to walk to.
-    if (stats.numHoming == 0 || character->getHomingTarget() == nullptr) {
-        return;
+    if (character->getHomingTarget() != nullptr) {
+        launchAnnouncedHomingBomb(character, character->getHomingTarget(),
+                                  static_cast<std::uint8_t>(targetId));
     }
-    auto* bomb =
-        new HomingBomb(start, character->getDirection(), message.blastSize, stats.detonationDelay,
-                       stats.homingSpeed, character->getHomingTarget());
-    message.networkId = bomb->getId();
-    game->sendNewHomingBomb(message);
-    game->registerNetworkObject(bomb, message.networkId);
-    game->addEntity(bomb);
-    character->consumeHomingBomb();
 }
