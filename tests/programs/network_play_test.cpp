@@ -2,7 +2,9 @@
 // the X display, played with real key presses. What each machine holds of the match is read from
 // the state that a program writes on SIGUSR1 ("pyrelle-state.txt"); what a player sees, from
 // screen shots and the error box's text on standard error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -10,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "game_directory.h"
 #include "network_state.h"
+#include "platform/zekorum/relay.h"
 #include "program_process.h"
 #include "screen.h"
 #include "zekorum.h"
@@ -452,12 +456,16 @@ TEST_F(NetworkPlayTest, FullHostRefusesAnotherJoiningProgram) {
     EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
 }
 
-// Two network namespaces joined by a veth pair whose two ends each delay every packet by
-// 100 ms ± 20 ms and lose 5 % of them: the host's machine and the joining machine, as far apart
-// as a bad connection puts them. The addresses exist only inside the two namespaces.
+// The host's machine in a network namespace of its own, joined by a veth pair to a second one; the
+// joining machine reaches it through a relay of the test's on 127.0.0.1 whose host side sends from
+// the second namespace. The relay delays every datagram, each way, by 100 ms ± 20 ms (each its
+// own, so that one may overtake another) and loses 5 % of them, from a seeded generator: the two
+// machines as far apart as a bad connection puts them. The addresses exist only inside the two
+// namespaces.
 class SlowLink {
 public:
     static constexpr const char* hostAddress = "10.199.16.1";
+    static constexpr std::uint16_t port = 45236;
 
     SlowLink()
         : id(std::to_string(getpid())),
@@ -474,18 +482,33 @@ public:
             "ip -n " + guestSpace + " addr add 10.199.16.2/24 dev " + guestEnd,
             "ip -n " + hostSpace + " link set " + hostEnd + " up",
             "ip -n " + guestSpace + " link set " + guestEnd + " up",
-            "tc -n " + hostSpace + " qdisc add dev " + hostEnd +
-                " root netem delay 100ms 20ms loss 5%",
-            "tc -n " + guestSpace + " qdisc add dev " + guestEnd +
-                " root netem delay 100ms 20ms loss 5%",
         };
         for (const std::string& command : commands) {
             if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) continue;
-            failure = "cannot run \"" + command + "\" (needs root, iproute2 and netem)";
+            failure = "cannot run \"" + command + "\" (needs root and iproute2)";
             return;
         }
+        const int hostSide = socketIn(guestSpace);
+        if (hostSide < 0) {
+            failure = "cannot open a socket in the namespace " + guestSpace;
+            return;
+        }
+        sockaddr_in host{};
+        host.sin_family = AF_INET;
+        host.sin_port = htons(port);
+        inet_pton(AF_INET, hostAddress, &host.sin_addr);
+        relay.emplace(
+            port, host, hostSide,
+            [this](nettest::Relay::Direction) {
+                return std::chrono::nanoseconds(80ms) + std::chrono::microseconds(jitter(random));
+            },
+            [this](nettest::Relay::Direction, const std::uint8_t*, std::size_t) {
+                return loss(random);
+            });
+        if (relay->port() != port) failure = "port 45236 of 127.0.0.1 is taken";
     }
     ~SlowLink() {
+        relay.reset();
         // The veth pair goes with its namespaces.
         std::system(("ip netns del " + hostSpace + " >/dev/null 2>&1").c_str());
         std::system(("ip netns del " + guestSpace + " >/dev/null 2>&1").c_str());
@@ -498,15 +521,37 @@ public:
     const std::string guestSpace;
     // Why the link could not be made; empty when it stands.
     std::string failure;
+
+    // Datagrams the link has lost so far.
+    int lost() const { return relay ? relay->dropped() : 0; }
+
+private:
+    // A UDP socket of the namespace: this thread steps into it to open the socket, and back.
+    static int socketIn(const std::string& space) {
+        const int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int other = open(("/var/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = -1;
+        if (own >= 0 && other >= 0 && setns(other, CLONE_NEWNET) == 0) {
+            fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (setns(own, CLONE_NEWNET) != 0) std::abort();  // the test's sockets need its own
+        }
+        if (own >= 0) close(own);
+        if (other >= 0) close(other);
+        return fd;
+    }
+
+    // Used by the relay's thread alone.
+    std::mt19937 random{45236};
+    std::uniform_int_distribution<int> jitter{0, 40000};
+    std::bernoulli_distribution loss{0.05};
+    std::optional<nettest::Relay> relay;
 };
 
 TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     SlowLink link;
     if (!link.failure.empty()) GTEST_SKIP() << link.failure;
     Machine host = launch("pyrelle-server", "host", "", true, link.hostSpace);
-    Machine guest =
-        join("guest", std::string("[Network]\nconnectIP=") + SlowLink::hostAddress + "\n",
-             link.guestSpace);
+    Machine guest = join("guest", "[Network]\nconnectIP=127.0.0.1\n");
     const auto sameMatch = [&] { return waitForAgreement(host, guest, 20s); };
     EXPECT_EQ(sameMatch(), "");
 
@@ -535,6 +580,7 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     EXPECT_TRUE(waitForState(host, scored, 30s));
     EXPECT_TRUE(waitForState(guest, scored, 30s));
     EXPECT_EQ(sameMatch(), "");
+    EXPECT_GT(link.lost(), 0);
 }
 
 }  // namespace
