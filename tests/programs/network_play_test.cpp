@@ -489,10 +489,7 @@ public:
             return;
         }
         const int hostSide = socketIn(guestSpace);
-        if (hostSide < 0) {
-            failure = "cannot open a socket in the namespace " + guestSpace;
-            return;
-        }
+        if (hostSide < 0) return;
         sockaddr_in host{};
         host.sin_family = AF_INET;
         host.sin_port = htons(port);
@@ -505,7 +502,6 @@ public:
             [this](nettest::Relay::Direction, const std::uint8_t*, std::size_t) {
                 return loss(random);
             });
-        if (relay->port() != port) failure = "port 45236 of 127.0.0.1 is taken";
     }
     ~SlowLink() {
         relay.reset();
@@ -516,14 +512,17 @@ public:
     SlowLink(const SlowLink&) = delete;
     SlowLink& operator=(const SlowLink&) = delete;
 
+    // Whether the relay stands on port 45236 of 127.0.0.1, where the joining program looks for
+    // its host.
+    bool relays() const { return relay && relay->port() == port; }
+    // Datagrams the link has lost so far.
+    int lost() const { return relay ? relay->dropped() : 0; }
+
     const std::string id;
     const std::string hostSpace;
     const std::string guestSpace;
-    // Why the link could not be made; empty when it stands.
+    // Why the namespaces could not be made; empty when they stand.
     std::string failure;
-
-    // Datagrams the link has lost so far.
-    int lost() const { return relay ? relay->dropped() : 0; }
 
 private:
     // A UDP socket of the namespace: this thread steps into it to open the socket, and back.
@@ -550,35 +549,64 @@ private:
 TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     SlowLink link;
     if (!link.failure.empty()) GTEST_SKIP() << link.failure;
+    ASSERT_TRUE(link.relays()) << "no relay on port 45236 of 127.0.0.1";
+    // Two spawn points five tiles apart, an extra bomb above each and more speed below each: an
+    // explosion at one figure never reaches the other, so no round ends in a draw.
+    mapText = flatMap(
+        8, 3, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 0, 'B'}, {6, 0, 'B'}, {1, 2, 'D'}, {6, 2, 'D'}});
     Machine host = launch("pyrelle-server", "host", "", true, link.hostSpace);
-    Machine guest = join("guest", "[Network]\nconnectIP=127.0.0.1\n");
+    Machine guest = join("guest");
     const auto sameMatch = [&] { return waitForAgreement(host, guest, 20s); };
-    EXPECT_EQ(sameMatch(), "");
-
-    // Walks, a homing bomb each way and a thrown bomb.
-    holdKey(guest.window, "Up", 400ms);
-    holdKey(host.window, "Down", 300ms);
-    pressKey(guest.window, "h");
-    pressKey(host.window, "Tab");
-    pressKey(host.window, "h");
-    holdKey(guest.window, "Shift_L", 500ms);
-    EXPECT_TRUE(waitForState(
-        host,
-        [](const MatchState& s) { return s.figures.at(hostId).hp < 3 && s.figures.at(0).hp < 3; },
-        10s));
-    EXPECT_EQ(sameMatch(), "");
-
-    // The host's last two homing bombs, each after the guest's invincibility: the guest's figure
-    // dies, the host scores the round on both machines, and the next round starts on both.
-    for (int shot = 0; shot < 2; ++shot) {
-        std::this_thread::sleep_for(3200ms);
-        pressKey(host.window, "h");
-    }
-    const auto scored = [](const MatchState& s) {
-        return s.wins.count(hostId) && s.wins.at(hostId) == 1 && s.figures.at(0).hp == 3;
+    // Each step is taken once its outcome shows on both machines, each holding both figures (a
+    // joining machine holds fewer between the host's start of a round and its last figure).
+    const auto bothHold =
+        [&](const std::function<bool(const MatchState&)>& test) -> ::testing::AssertionResult {
+        const auto met = [&](const MatchState& s) {
+            return s.figures.count(0) && s.figures.count(hostId) && test(s);
+        };
+        if (waitForState(host, met, 20s) && waitForState(guest, met, 20s))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the host holds\n"
+               << readFile((host.directory / "pyrelle-state.txt").string()) << "the guest holds\n"
+               << readFile((guest.directory / "pyrelle-state.txt").string());
     };
-    EXPECT_TRUE(waitForState(host, scored, 30s));
-    EXPECT_TRUE(waitForState(guest, scored, 30s));
+    ASSERT_EQ(sameMatch(), "");
+
+    // The guest walks onto the extra bomb above it, the host onto the speed below it.
+    holdKey(guest.window, "Up", 400ms);
+    holdKey(host.window, "Down", 400ms);
+    EXPECT_TRUE(bothHold([](const MatchState& s) {
+        return s.figures.at(0).values.find("maxBombs 2") != std::string::npos &&
+               s.figures.at(hostId).values.find("speed 3.25") != std::string::npos;
+    }));
+    EXPECT_EQ(sameMatch(), "");
+
+    // The guest's homing bomb hits the host's figure.
+    pressKey(guest.window, "h");
+    EXPECT_TRUE(bothHold([](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
+    EXPECT_EQ(sameMatch(), "");
+
+    // The host's three, each once the last hit shows on both machines and the guest's figure is
+    // no longer invincible: the third kills it on both.
+    pressKey(host.window, "Tab");
+    for (int hp = 2; hp >= 0; --hp) {
+        if (hp < 2) std::this_thread::sleep_for(3200ms);
+        pressKey(host.window, "h");
+        EXPECT_TRUE(bothHold([hp](const MatchState& s) {
+            return s.figures.at(0).hp == hp && s.figures.at(0).dead == (hp == 0);
+        })) << hp;
+        EXPECT_EQ(sameMatch(), "") << hp;
+    }
+
+    // The host scores the round on both machines, and both start the next one.
+    EXPECT_TRUE(bothHold([](const MatchState& s) {
+        const auto winsOf = [&](int player) {
+            return s.wins.count(player) ? s.wins.at(player) : 0;
+        };
+        return winsOf(hostId) == 1 && winsOf(0) == 0 && !s.figures.at(0).dead &&
+               s.figures.at(0).hp == 3 && s.figures.at(hostId).hp == 3;
+    }));
     EXPECT_EQ(sameMatch(), "");
     EXPECT_GT(link.lost(), 0);
 }
