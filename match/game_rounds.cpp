@@ -122,8 +122,13 @@ void Game::onCharacterSpawn(const ReceivedPacket* packet) {
     if (!message) return;
     const std::uint32_t id = message->playerId;
     playerIds.push_back(id);
-    Character* figure = placeCharacter(id, Rect{message->x, message->y, message->w, message->h},
-                                       wins[static_cast<std::int32_t>(id)]);
+    // The host counts the rounds won, and its count is the player's here too: this machine's own
+    // end of the last round scores it only when it comes before the host's next round, which a
+    // slow link may deliver first.
+    std::int32_t& count = wins[static_cast<std::int32_t>(id)];
+    count = message->wins;
+    Character* figure =
+        placeCharacter(id, Rect{message->x, message->y, message->w, message->h}, count);
     figure->setWins(message->wins);
 
     receivedPlayers = static_cast<std::uint8_t>(receivedPlayers + 1);

@@ -122,7 +122,11 @@ void Character::addDeathParticles() {
 }
 
 void Character::takeHit() {
-    if (invincibility > 0.0f) {
+    // Where this machine decides hits, an invincible figure takes none. On a joining machine every
+    // hit that the host announces counts: the host let it through, and this machine's copy of the
+    // invincibility may not have run out yet when one announcement follows the last sooner than
+    // the host sent it, as a link whose delay varies has it.
+    if (invincibility > 0.0f && decidesHits()) {
         return;
     }
     CharacterHitMessage message{};

@@ -2,7 +2,9 @@
 // the X display, played with real key presses. What each machine holds of the match is read from
 // the state that a program writes on SIGUSR1 ("pyrelle-state.txt"); what a player sees, from
 // screen shots and the error box's text on standard error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -10,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "game_directory.h"
 #include "network_state.h"
+#include "platform/zekorum/relay.h"
 #include "program_process.h"
 #include "screen.h"
 #include "zekorum.h"
@@ -452,12 +456,16 @@ TEST_F(NetworkPlayTest, FullHostRefusesAnotherJoiningProgram) {
     EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
 }
 
-// Two network namespaces joined by a veth pair whose two ends each delay every packet by
-// 100 ms ± 20 ms and lose 5 % of them: the host's machine and the joining machine, as far apart
-// as a bad connection puts them. The addresses exist only inside the two namespaces.
+// The host's machine in a network namespace of its own, joined by a veth pair to a second one; the
+// joining machine reaches it through a relay of the test's on 127.0.0.1 whose host side sends from
+// the second namespace. The relay delays every datagram, each way, by 100 ms ± 20 ms (each its
+// own, so that one may overtake another) and loses 5 % of them, from a seeded generator: the two
+// machines as far apart as a bad connection puts them. The addresses exist only inside the two
+// namespaces.
 class SlowLink {
 public:
     static constexpr const char* hostAddress = "10.199.16.1";
+    static constexpr std::uint16_t port = 45236;
 
     SlowLink()
         : id(std::to_string(getpid())),
@@ -474,18 +482,29 @@ public:
             "ip -n " + guestSpace + " addr add 10.199.16.2/24 dev " + guestEnd,
             "ip -n " + hostSpace + " link set " + hostEnd + " up",
             "ip -n " + guestSpace + " link set " + guestEnd + " up",
-            "tc -n " + hostSpace + " qdisc add dev " + hostEnd +
-                " root netem delay 100ms 20ms loss 5%",
-            "tc -n " + guestSpace + " qdisc add dev " + guestEnd +
-                " root netem delay 100ms 20ms loss 5%",
         };
         for (const std::string& command : commands) {
             if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) continue;
-            failure = "cannot run \"" + command + "\" (needs root, iproute2 and netem)";
+            failure = "cannot run \"" + command + "\" (needs root and iproute2)";
             return;
         }
+        const int hostSide = socketIn(guestSpace);
+        if (hostSide < 0) return;
+        sockaddr_in host{};
+        host.sin_family = AF_INET;
+        host.sin_port = htons(port);
+        inet_pton(AF_INET, hostAddress, &host.sin_addr);
+        relay.emplace(
+            port, host, hostSide,
+            [this](nettest::Relay::Direction) {
+                return std::chrono::nanoseconds(80ms) + std::chrono::microseconds(jitter(random));
+            },
+            [this](nettest::Relay::Direction, const std::uint8_t*, std::size_t) {
+                return loss(random);
+            });
     }
     ~SlowLink() {
+        relay.reset();
         // The veth pair goes with its namespaces.
         std::system(("ip netns del " + hostSpace + " >/dev/null 2>&1").c_str());
         std::system(("ip netns del " + guestSpace + " >/dev/null 2>&1").c_str());
@@ -493,48 +512,103 @@ public:
     SlowLink(const SlowLink&) = delete;
     SlowLink& operator=(const SlowLink&) = delete;
 
+    // Whether the relay stands on port 45236 of 127.0.0.1, where the joining program looks for
+    // its host.
+    bool relays() const { return relay && relay->port() == port; }
+    // Datagrams the link has lost so far.
+    int lost() const { return relay ? relay->dropped() : 0; }
+
     const std::string id;
     const std::string hostSpace;
     const std::string guestSpace;
-    // Why the link could not be made; empty when it stands.
+    // Why the namespaces could not be made; empty when they stand.
     std::string failure;
+
+private:
+    // A UDP socket of the namespace: this thread steps into it to open the socket, and back.
+    static int socketIn(const std::string& space) {
+        const int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int other = open(("/var/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = -1;
+        if (own >= 0 && other >= 0 && setns(other, CLONE_NEWNET) == 0) {
+            fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (setns(own, CLONE_NEWNET) != 0) std::abort();  // the test's sockets need its own
+        }
+        if (own >= 0) close(own);
+        if (other >= 0) close(other);
+        return fd;
+    }
+
+    // Used by the relay's thread alone.
+    std::mt19937 random{45236};
+    std::uniform_int_distribution<int> jitter{0, 40000};
+    std::bernoulli_distribution loss{0.05};
+    std::optional<nettest::Relay> relay;
 };
 
 TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     SlowLink link;
     if (!link.failure.empty()) GTEST_SKIP() << link.failure;
+    ASSERT_TRUE(link.relays()) << "no relay on port 45236 of 127.0.0.1";
+    // Two spawn points five tiles apart, an extra bomb above each and more speed below each: an
+    // explosion at one figure never reaches the other, so no round ends in a draw.
+    mapText = flatMap(
+        8, 3, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 0, 'B'}, {6, 0, 'B'}, {1, 2, 'D'}, {6, 2, 'D'}});
     Machine host = launch("pyrelle-server", "host", "", true, link.hostSpace);
-    Machine guest =
-        join("guest", std::string("[Network]\nconnectIP=") + SlowLink::hostAddress + "\n",
-             link.guestSpace);
+    Machine guest = join("guest");
     const auto sameMatch = [&] { return waitForAgreement(host, guest, 20s); };
-    EXPECT_EQ(sameMatch(), "");
-
-    // Walks, a homing bomb each way and a thrown bomb.
-    holdKey(guest.window, "Up", 400ms);
-    holdKey(host.window, "Down", 300ms);
-    pressKey(guest.window, "h");
-    pressKey(host.window, "Tab");
-    pressKey(host.window, "h");
-    holdKey(guest.window, "Shift_L", 500ms);
-    EXPECT_TRUE(waitForState(
-        host,
-        [](const MatchState& s) { return s.figures.at(hostId).hp < 3 && s.figures.at(0).hp < 3; },
-        10s));
-    EXPECT_EQ(sameMatch(), "");
-
-    // The host's last two homing bombs, each after the guest's invincibility: the guest's figure
-    // dies, the host scores the round on both machines, and the next round starts on both.
-    for (int shot = 0; shot < 2; ++shot) {
-        std::this_thread::sleep_for(3200ms);
-        pressKey(host.window, "h");
-    }
-    const auto scored = [](const MatchState& s) {
-        return s.wins.count(hostId) && s.wins.at(hostId) == 1 && s.figures.at(0).hp == 3;
+    // Each step is taken once its outcome shows on both machines, each holding both figures (a
+    // joining machine holds fewer between the host's start of a round and its last figure).
+    const auto bothHold =
+        [&](const std::function<bool(const MatchState&)>& test) -> ::testing::AssertionResult {
+        const auto met = [&](const MatchState& s) {
+            return s.figures.count(0) && s.figures.count(hostId) && test(s);
+        };
+        if (waitForState(host, met, 20s) && waitForState(guest, met, 20s))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the host holds\n"
+               << readFile((host.directory / "pyrelle-state.txt").string()) << "the guest holds\n"
+               << readFile((guest.directory / "pyrelle-state.txt").string());
     };
-    EXPECT_TRUE(waitForState(host, scored, 30s));
-    EXPECT_TRUE(waitForState(guest, scored, 30s));
+    ASSERT_EQ(sameMatch(), "");
+
+    // The guest walks onto the extra bomb above it, the host onto the speed below it.
+    holdKey(guest.window, "Up", 400ms);
+    holdKey(host.window, "Down", 400ms);
+    EXPECT_TRUE(bothHold([](const MatchState& s) {
+        return s.figures.at(0).values.find("maxBombs 2") != std::string::npos &&
+               s.figures.at(hostId).values.find("speed 3.25") != std::string::npos;
+    }));
     EXPECT_EQ(sameMatch(), "");
+
+    // The guest's homing bomb hits the host's figure.
+    pressKey(guest.window, "h");
+    EXPECT_TRUE(bothHold([](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
+    EXPECT_EQ(sameMatch(), "");
+
+    // The host's three, each once the last hit shows on both machines and the guest's figure is
+    // no longer invincible: the third kills it on both.
+    pressKey(host.window, "Tab");
+    for (int hp = 2; hp >= 0; --hp) {
+        if (hp < 2) std::this_thread::sleep_for(3200ms);
+        pressKey(host.window, "h");
+        EXPECT_TRUE(bothHold([hp](const MatchState& s) {
+            return s.figures.at(0).hp == hp && s.figures.at(0).dead == (hp == 0);
+        })) << hp;
+        EXPECT_EQ(sameMatch(), "") << hp;
+    }
+
+    // The host scores the round on both machines, and both start the next one.
+    EXPECT_TRUE(bothHold([](const MatchState& s) {
+        const auto winsOf = [&](int player) {
+            return s.wins.count(player) ? s.wins.at(player) : 0;
+        };
+        return winsOf(hostId) == 1 && winsOf(0) == 0 && !s.figures.at(0).dead &&
+               s.figures.at(0).hp == 3 && s.figures.at(hostId).hp == 3;
+    }));
+    EXPECT_EQ(sameMatch(), "");
+    EXPECT_GT(link.lost(), 0);
 }
 
 }  // namespace

@@ -227,6 +227,25 @@ TEST_F(GameTest, EndOfRoundScoresEachSurvivorAndAsksForTheMapAgain) {
     }
 }
 
+TEST_F(GameTest, JoiningMachineCountsTheWinsThatTheHostAnnounces) {
+    // The host's figure outlives this machine's; the host's next round comes before or after this
+    // machine's own end of the round.
+    for (const bool scoredHere : {false, true}) {
+        Game& match = startGame(ProgramRole::Client);
+        ASSERT_FALSE(match.loadMap(0));
+        joinRound(1, 0, {hostId, 1});
+        match.getCharacter(1)->kill();
+        step();
+        if (scoredHere) match.endRound();
+        receive({22, 0, 2});
+        receive(characterSpawnBytes(hostId, 2.0f, 3.0f, 1));
+        receive(characterSpawnBytes(1, 5.0f, 3.0f, 0));
+        EXPECT_EQ(inspect().wins()[hostId], 1) << scoredHere;
+        EXPECT_EQ(inspect().wins()[1], 0) << scoredHere;
+        endGame();
+    }
+}
+
 TEST_F(GameTest, ClearingTheWorldKeepsWinsAndPlayersAndEmptiesTheIndexes) {
     Game& match = startGame(ProgramRole::Server);
     ASSERT_FALSE(match.loadMap(0));

@@ -1,7 +1,8 @@
 // A UDP relay on 127.0.0.1 between one joining machine and a host, to give the library a link
 // that is slow or loses what a test chooses. The joining machine connects to the relay's port; the
 // relay forwards what it sends to the host from a socket of its own and the host's answers back,
-// each datagram after the delay of its direction unless the filter drops it or the link is cut.
+// each datagram after its delay unless the filter drops it or the link is cut. The delay may differ
+// from one datagram to the next, so that a later datagram can overtake an earlier one.
 #pragma once
 
 #include <arpa/inet.h>
@@ -27,13 +28,23 @@ public:
     enum class Direction { ToHost, ToClient };
     // Answers true for a datagram to drop. Runs on the relay's thread.
     using Filter = std::function<bool(Direction, const std::uint8_t* data, std::size_t length)>;
+    // Answers the delay of each datagram it lets through. Runs on the relay's thread.
+    using Delay = std::function<std::chrono::nanoseconds(Direction)>;
 
+    // Between ports of 127.0.0.1: the relay's own, chosen by the system, and the host's.
     explicit Relay(std::uint16_t hostPort,
                    std::chrono::milliseconds delay = std::chrono::milliseconds(0),
                    Filter filter = {})
-        : host_(loopback(hostPort)), delay_(delay), filter_(std::move(filter)) {
-        front_ = boundSocket();
-        back_ = boundSocket();
+        : Relay(
+              0, loopback(hostPort), boundSocket(loopback(0)),
+              [delay](Direction) { return std::chrono::nanoseconds(delay); }, std::move(filter)) {}
+
+    // The joining machine's side on the given port of 127.0.0.1 (0: one the system chooses); the
+    // host is reached at its address through the given socket, which the relay takes and closes.
+    Relay(std::uint16_t port, const sockaddr_in& host, int hostSide, Delay delay, Filter filter)
+        : host_(host), delay_(std::move(delay)), filter_(std::move(filter)) {
+        front_ = boundSocket(loopback(port));
+        back_ = hostSide;
         thread_ = std::thread([this] { run(); });
     }
 
@@ -77,9 +88,8 @@ private:
         return address;
     }
 
-    static int boundSocket() {
+    static int boundSocket(const sockaddr_in& address) {
         const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        const sockaddr_in address = loopback(0);
         bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         return fd;
     }
@@ -100,7 +110,11 @@ private:
                 ++dropped_;
                 continue;
             }
-            queue_.push_back(Datagram{Clock::now() + delay_, direction, {buffer, buffer + size}});
+            const auto due = Clock::now() + delay_(direction);
+            const auto later = std::upper_bound(
+                queue_.begin(), queue_.end(), due,
+                [](Clock::time_point time, const Datagram& queued) { return time < queued.due; });
+            queue_.insert(later, Datagram{due, direction, {buffer, buffer + size}});
         }
     }
 
@@ -130,12 +144,12 @@ private:
     }
 
     const sockaddr_in host_;
-    const std::chrono::milliseconds delay_;
+    const Delay delay_;
     Filter filter_;
     int front_ = -1;  // the joining machine's side
     int back_ = -1;   // the host's side
     sockaddr_in client_{};
-    std::deque<Datagram> queue_;  // in due order: both directions have the same delay
+    std::deque<Datagram> queue_;  // in due order
     std::atomic<bool> stop_{false};
     std::atomic<bool> cut_{false};
     std::atomic<int> dropped_{0};
