@@ -122,7 +122,11 @@ void Character::addDeathParticles() {
 }
 
 void Character::takeHit() {
-    if (invincibility > 0.0f) {
+    // Where hits are decided, an invincible figure takes none. A joining machine takes every hit
+    // that the host announces: its copy of the invincibility starts when the announcement arrives,
+    // and the host's next hit, due once the invincibility has run out there, can arrive a step
+    // before it has run out here.
+    if (invincibility > 0.0f && decidesHits()) {
         return;
     }
     CharacterHitMessage message{};
