@@ -146,12 +146,16 @@ bool Character::applyStats(const CharacterStats& change) {
     stats.homingSpeed += change.homingSpeed;
     stats.bombSize += change.bombSize;
 
-    // A field over its cap takes its change back; the call then counts as refused.
+    // A field over its cap takes its change back; the call then counts as refused. A field that
+    // was above its cap before (a configured value, the default 50 homing bombs) and that the
+    // change leaves alone refuses nothing: a power-up's change would otherwise be kept by the
+    // figure while the power-up counts as not taken, so its taker would gain it at every touch
+    // without a word to the joining machines.
     bool accepted = true;
     auto holdToCap = [&accepted](auto& value, auto changeOf, auto cap) {
         if (value > cap) {
             value -= changeOf;
-            accepted = false;
+            if (changeOf != 0) accepted = false;
         }
     };
     holdToCap(stats.hp, change.hp, hpCap);

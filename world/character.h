@@ -35,7 +35,7 @@ public:
 
     CharacterStats& getStats(CharacterStats& out);
     // Adds the change and holds the capped values to their caps: a field that the change would
-    // take over its cap keeps its old value. True when no field was over its cap.
+    // take over its cap keeps its old value. True when the whole change was kept.
     bool applyStats(const CharacterStats& change);
     void kill();
     void consumeHomingBomb();

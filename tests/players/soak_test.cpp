@@ -1,6 +1,8 @@
 // A host and three joining machines on loopback, each played by scripted key presses for a
-// while (PYRELLE_SOAK_SECONDS, two minutes unless set): none of them crashes, none's memory
-// grows, and at the end every machine holds the same round as the host.
+// while (PYRELLE_SOAK_SECONDS, two minutes unless set) on a field with power-ups of every kind:
+// none of them crashes, none's memory grows, every joining machine keeps holding the host's
+// figures' lives and values (power-ups and viruses taken) all through, and at the end every
+// machine holds the same round as the host.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,11 +25,36 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A field of 8 by 6 with four spawn points, and figures of two hit points with bombs of a short
-// fuse, so that rounds end and begin all through the soak.
-const std::string arena = flatMap(8, 6, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 4, 'S'}, {6, 4, 'S'}});
+// A field of 8 by 6 with four spawn points, power-ups next to them and in the middle, and figures
+// of two hit points with bombs of a short fuse, so that rounds end and begin all through the soak.
+// The figures keep the default of 50 homing bombs, above its cap of 9.
+const std::string arena = flatMap(8, 6,
+                                  {{1, 1, 'S'},
+                                   {6, 1, 'S'},
+                                   {1, 4, 'S'},
+                                   {6, 4, 'S'},
+                                   {2, 1, 'B'},
+                                   {1, 2, 'D'},
+                                   {5, 1, 'D'},
+                                   {6, 2, 'B'},
+                                   {2, 4, 'H'},
+                                   {1, 3, 'E'},
+                                   {5, 4, 'G'},
+                                   {6, 3, 'T'},
+                                   {3, 2, 'Z'},
+                                   {4, 3, 'B'},
+                                   {4, 2, 'D'},
+                                   {3, 3, 'H'}});
 const std::string config =
     "[Character]\nhp=2\ninvincibleTime=1.0\ndetonationDelay=1.5\n[EndGame]\ntimeToReset=2.0\n";
+
+// The figures' lives and values on two machines, their places left out: during play a joining
+// machine's copy of a walking figure trails the host's by the network's delay.
+std::string valuesDisagreement(MatchState a, MatchState b) {
+    for (MatchState* state : {&a, &b})
+        for (auto& [id, figure] : state->figures) figure.x = figure.y = 0.0f;
+    return disagreement(a, b);
+}
 
 struct Machine {
     std::string name;
@@ -76,8 +103,41 @@ protected:
         return true;
     }
 
+    // Every joining machine that holds the host's round (the same map and players) holds its
+    // figures' lives and values too, or comes to: what is on its way arrives within moments, but
+    // a virus passed on by touch runs its whole life (20 s) on a joining machine, where the
+    // message gives no remaining life. The first states that stay apart are kept in the test's
+    // working directory.
+    void expectValuesAgree() {
+        for (std::size_t guest = 1; guest < machines.size(); ++guest) {
+            std::string difference;
+            waitFor(
+                [&] {
+                    const auto host = readMatchState(machines[0].run.pid, machines[0].directory);
+                    const auto other =
+                        readMatchState(machines[guest].run.pid, machines[guest].directory);
+                    if (!host || !other) return false;
+                    const bool sameRound =
+                        host->map == other->map && host->players == other->players;
+                    difference = sameRound ? valuesDisagreement(*host, *other) : "";
+                    return difference.empty();
+                },
+                25s);
+            EXPECT_EQ(difference, "") << machines[guest].name;
+            if (!difference.empty() && !keptDisagreement) keepStates(machines[guest]);
+        }
+    }
+    void keepStates(const Machine& guest) {
+        keptDisagreement = true;
+        for (const Machine* machine : std::initializer_list<const Machine*>{&machines[0], &guest})
+            fs::copy_file(machine->directory / "pyrelle-state.txt",
+                          "soak_disagreement_" + machine->name + ".txt",
+                          fs::copy_options::overwrite_existing);
+    }
+
     fs::path directory;
     std::vector<Machine> machines;
+    bool keptDisagreement = false;
 };
 
 // Under the address sanitizer the programs hold freed memory back in quarantine, and their
@@ -118,11 +178,16 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
     std::mt19937 random(17);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(soakSeconds());
     auto nextSample = std::chrono::steady_clock::now();
+    auto nextComparison = nextSample + 10s;
     while (std::chrono::steady_clock::now() < end && allRunning()) {
         if (std::chrono::steady_clock::now() >= nextSample) {
             for (Machine& machine : machines)
                 machine.resident.push_back(residentKiB(machine.run.pid).value_or(0));
             nextSample += 5s;
+        }
+        if (std::chrono::steady_clock::now() >= nextComparison) {
+            expectValuesAgree();
+            nextComparison = std::chrono::steady_clock::now() + 10s;
         }
         for (Machine& machine : machines) {
             const char* key = keys[random() % std::size(keys)];

@@ -208,11 +208,17 @@ TEST_F(JoinTest, BombAnnouncementsThatNoHostSendsMakeNothing) {
     EXPECT_TRUE(game->getCharacter(other)->canThrowBomb());
 }
 
-TEST_F(JoinTest, HitAndDepartureApplyToTheNamedFigureAndAreDroppedForAPlayerWithout) {
+TEST_F(JoinTest,
+       EveryAnnouncedHitAndTheDepartureApplyToTheNamedFigureAndAreDroppedForAPlayerWithout) {
     Character* figure = game->getCharacter(other);
     const int hp = statsOf(figure).hp;
     receive(messageBytes(CharacterHitMessage{.playerId = other}));
     EXPECT_EQ(statsOf(figure).hp, hp - 1);
+    // The host's next hit, once its invincibility has run out there, can arrive while the copy
+    // here, started when the first hit arrived, still runs: the host has decided, and it counts.
+    step(2);
+    receive(messageBytes(CharacterHitMessage{.playerId = other}));
+    EXPECT_EQ(statsOf(figure).hp, hp - 2);
     receive(messageBytes(CharacterHitMessage{.playerId = 200}));
 
     receive(messageBytes(PlayerLeftMessage{.playerId = other}));

@@ -225,16 +225,6 @@ TEST_F(CharacterLifeTest, AnExplosionHitsOnlyWhereThisMachineDecidesHits) {
     EXPECT_EQ(sentOfKind(network->server.sent, 36).size(), 1u);
 }
 
-TEST_F(CharacterLifeTest, OnAJoiningMachineEveryHitThatTheHostAnnouncesCounts) {
-    Character* figure = placed(0, 3.0f, 1.0f);
-    network->client.connected = true;
-    figure->takeHit();
-    figure->update(dt);
-    figure->takeHit();
-    EXPECT_EQ(statsOf(figure).hp, 1);
-    network->client.connected = false;
-}
-
 TEST_F(CharacterLifeTest, AnInvincibleFigureBlinksInPhasesOfFifteenHundredthsOfASecond) {
     const float point[2] = {400.0f, 300.0f};
     auto drawn = [&](Character* figure) {

@@ -75,16 +75,26 @@ TEST_F(PowerupTest, AChangeThatWouldPassItsCapIsNotTakenAndNothingIsSent) {
     }
 }
 
-// A field already above its cap refuses every change, though the figure keeps the change.
-TEST_F(PowerupTest, AValueAboveItsCapLeavesThePowerupLyingButTheChangeIsGainedAtEachTouch) {
+// A value already above its cap (the default 50 homing bombs) refuses only a power-up of its own
+// kind. Any other kind is taken at the first touch and announced, later touches find it taken, and
+// a joining machine's copy of the figure that repeats the announcements holds the same values.
+TEST_F(PowerupTest, AValueAboveItsCapRefusesOnlyItsOwnKindAndJoiningMachinesAgree) {
     useCharacterSettings(settingsWith("numHoming=50"));
     Character* figure = newFigure(3.0f, 1.0f);
-    Powerup* powerup = lyingUnder(figure, 'E');
-    powerup->pickUp(figure);
-    powerup->pickUp(figure);
-    EXPECT_FLOAT_EQ(statsOf(figure).blastSize, 4.0f);
-    EXPECT_FALSE(powerup->update(dt));
-    EXPECT_TRUE(sentTaken().empty());
+    Character* copy = newFigure(3.0f, 3.0f);
+    for (char kind : {'B', 'D', 'H', 'G'}) {
+        SCOPED_TRACE(kind);
+        network->server.sent.clear();
+        Powerup* powerup = lyingUnder(figure, kind);
+        for (int touch = 0; touch < 10; ++touch) powerup->pickUp(figure);
+        const bool refused = kind == 'G';
+        EXPECT_EQ(powerup->update(dt), !refused);
+        ASSERT_EQ(sentTaken().size(), refused ? 0u : 1u);
+        if (!refused) lyingUnder(copy, kind)->confirmPickup(copy, 0.0f);
+        expectStats(statsOf(copy), statsOf(figure));
+    }
+    EXPECT_EQ(statsOf(figure).maxBombs, 2);
+    EXPECT_EQ(statsOf(figure).numHoming, 50);
 }
 
 // The second draw after the phase decides: infected when it is at most virusProb mod 100. The
