@@ -1,6 +1,7 @@
 // Window classes and windows on SDL windows. A window's rectangle includes a frame of fixed
 // metrics around the SDL window, which is the client area; so AdjustWindowRect, CreateWindowExA
 // and GetWindowRect agree with each other whatever the desktop's own decorations are.
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
@@ -123,12 +124,19 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     int clientWidth = width - frame.left - frame.right;
     int clientHeight = height - frame.top - frame.bottom;
     if (clientWidth <= 0 || clientHeight <= 0) return nullptr;
-    if (!win32AcquireVideo()) return nullptr;
+    if (!win32AcquireVideo()) {
+        // The caller learns only that there is no window; why is said here, once per attempt.
+        std::fprintf(stderr, "CreateWindowExA: no video: %s\n", SDL_GetError());
+        return nullptr;
+    }
 
     Uint32 flags = SDL_WINDOW_HIDDEN | ((style & WS_THICKFRAME) ? SDL_WINDOW_RESIZABLE : 0);
     SDL_Window* sdl = SDL_CreateWindow(windowName ? windowName : "", x + frame.left,
                                        y + frame.top, clientWidth, clientHeight, flags);
-    if (sdl == nullptr) return nullptr;
+    if (sdl == nullptr) {
+        std::fprintf(stderr, "CreateWindowExA: %s\n", SDL_GetError());
+        return nullptr;
+    }
     auto* window = new Win32Window{sdl, found->second.procedure, style, std::this_thread::get_id()};
     std::lock_guard lock(windowsLock);
     windows()[SDL_GetWindowID(sdl)] = window;
