@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "character.h"
 #include "config_file.h"
 #include "game_messages.h"
 #include "keyboard_device.h"
@@ -116,6 +117,11 @@ std::vector<int> GameTest::hostMessageKinds() {
         kinds.push_back(message.bytes[0] == NetEvent::Timestamp ? message.bytes[5]
                                                                 : message.bytes[0]);
     return kinds;
+}
+
+CharacterStats statsOf(Character* figure) {
+    CharacterStats stats;
+    return figure->getStats(stats);
 }
 
 std::string failureOf(const std::function<void()>& work) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/graphics/main_window_fixture.h"
+#include "character_stats.h"
 #include "game.h"
 #include "game_messages.h"
 #include "match/game/fake_library.h"
@@ -38,6 +39,9 @@ protected:
     // The kinds of the messages sent so far by the server object, in order.
     std::vector<int> hostMessageKinds();
 };
+
+// The figure's values as it holds them now.
+CharacterStats statsOf(Character* figure);
 
 // The message of the TezException that the work ends with, or "" when it ends well.
 std::string failureOf(const std::function<void()>& work);

@@ -21,11 +21,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t hostId = 15;
 constexpr std::uint16_t guest = 0;
 
-CharacterStats statsOf(Character* figure) {
-    CharacterStats stats;
-    return figure->getStats(stats);
-}
-
 bool isLibraryEvent(std::uint8_t id) {
     for (std::uint8_t event : {3, 4, 5, 8, 9, 10, 12, 16})
         if (id == event) return true;

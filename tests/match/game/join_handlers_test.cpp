@@ -25,11 +25,6 @@ constexpr std::uint8_t hostId = 15;
 constexpr std::uint8_t own = 1;
 constexpr std::uint8_t other = 0;
 
-CharacterStats statsOf(Character* figure) {
-    CharacterStats stats;
-    return figure->getStats(stats);
-}
-
 class JoinTest : public GameTest {
 protected:
     // This machine is player 1 in a round of the host, player 0 and itself on map 0, each figure

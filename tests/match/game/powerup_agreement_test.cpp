@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::uint16_t guest = 0;
 
-CharacterStats statsOf(Character* figure) {
-    CharacterStats stats;
-    return figure->getStats(stats);
-}
-
 using PowerupAgreementTest = GameTest;
 
 // The figures keep the default of 50 homing bombs, above the cap of 9. The joining player's figure
