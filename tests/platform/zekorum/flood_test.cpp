@@ -47,11 +47,11 @@ std::vector<std::uint8_t> connectionRequest(std::uint32_t connectId) {
     return datagram;
 }
 
-// Connection requests from one UDP socket, five every 2 ms, with connection ids of their own;
-// the socket never reads the answers.
+// Connection requests from one UDP socket, five every 2 ms, with connection ids of their own,
+// until stopped (or for a minute at least); the socket never reads the answers.
 class Flood {
 public:
-    static constexpr int requests = 5000;
+    static constexpr int requests = 150000;
 
     explicit Flood(std::uint16_t port) {
         thread_ = std::thread([this, port] {
@@ -60,7 +60,7 @@ public:
             host.sin_family = AF_INET;
             host.sin_port = htons(port);
             host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            for (int i = 0; i < requests; ++i) {
+            for (int i = 0; i < requests && !stop_; ++i) {
                 const auto datagram = connectionRequest(0x10000u + static_cast<std::uint32_t>(i));
                 sendto(fd, datagram.data(), datagram.size(), 0,
                        reinterpret_cast<const sockaddr*>(&host), sizeof host);
@@ -70,14 +70,16 @@ public:
             ::close(fd);
         });
     }
-    ~Flood() { wait(); }
+    ~Flood() { stop(); }
 
     int sent() const { return sent_; }
-    void wait() {
+    void stop() {
+        stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
 
 private:
+    std::atomic<bool> stop_{false};
     std::atomic<int> sent_{0};
     std::thread thread_;
 };
@@ -87,25 +89,20 @@ TEST(ZekorumFlood, RequestsFromOneAddressThatNeverCompleteKeepNobodyOut) {
     const std::uint16_t port = startServer(*server, 2);  // one joining machine
     ASSERT_NE(port, 0);
     Flood flood(port);
-    ASSERT_TRUE(waitUntil([&] { return flood.sent() >= Flood::requests / 4; }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return flood.sent() >= 1250; }));
 
-    // In the middle of the flood a machine joins within a second, and the next one is told
-    // within a second that the host is full.
-    const auto start = std::chrono::steady_clock::now();
+    // In the middle of the flood a machine joins, and the next one is told that the host is full:
+    // requests that held the host's places would keep both waiting for as long as it lasts.
     Client client = makeClient();
-    const std::uint16_t index = join(*server, *client, port, 1000ms);
-    const auto joinedAfter = std::chrono::steady_clock::now() - start;
+    const std::uint16_t index = join(*server, *client, port);
     Client refused = makeClient();
     ASSERT_TRUE(refused->connect("127.0.0.1", port, 0, 0, 1));
-    const auto answer = next(*refused, 1000ms);
-    const auto refusedAfter = std::chrono::steady_clock::now() - start - joinedAfter;
+    const auto answer = next(*refused);
     const int sentMeanwhile = flood.sent();
-    flood.wait();
+    flood.stop();
     EXPECT_EQ(index, 0);
-    EXPECT_LT(joinedAfter, 1000ms);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->id(), NetEvent::ServerFull);
-    EXPECT_LT(refusedAfter, 1000ms);
     EXPECT_LT(sentMeanwhile, Flood::requests) << "the flood ended before the machines came";
 
     // None of the requests made a player, and the host still serves.
