@@ -403,7 +403,8 @@ TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEnd
     std::optional<int> exitCode = waitForExit(run, 20s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
-    EXPECT_EQ(readFile(run.stderrPath), "");
+    // The missing map is named, and nothing else is said.
+    EXPECT_EQ(readFile(run.stderrPath), "Map::load: " + missingFrom(directory, "maps/map1.map"));
 }
 
 // The UDP ports bound on this machine, from the kernel's socket table.
