@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,15 +39,18 @@ std::vector<std::uint32_t> lowerScreen(const Shot& shot) {
     return {shot.pixels.begin() + 400 * 800, shot.pixels.end()};
 }
 
-// The lower screen once two shots a little apart agree, or the last shot when it has not come to
-// rest within the limit: a program slowed down by a busy machine may take a while to settle.
+// The lower screen once two shots a little apart agree and show the map, or the last shot when it
+// has not come to rest within the limit: a program slowed down by a busy machine may take a while
+// to draw its first frame (the window is black until then) and to settle.
 std::vector<std::uint32_t> settledLowerScreen(const std::string& window) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     std::vector<std::uint32_t> last = lowerScreen(shoot(window));
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(300ms);
         std::vector<std::uint32_t> now = lowerScreen(shoot(window));
-        if (!now.empty() && now == last) return now;
+        const bool drawn =
+            std::any_of(now.begin(), now.end(), [](std::uint32_t p) { return p != 0; });
+        if (drawn && now == last) return now;
         last = std::move(now);
     }
     return last;
@@ -86,7 +90,8 @@ TEST(LocalProgram, AHeldArrowKeyWalksTheFirstFigure) {
     EXPECT_EQ(settledLowerScreen(*window), standing) << "the view moved with no key held";
 
     // The key stays down until the view has moved, however long a busy machine takes for it.
-    commandOutput("timeout 20 xdotool windowfocus --sync " + *window + " keydown Right 2>/dev/null");
+    commandOutput("timeout 20 xdotool windowfocus --sync " + *window +
+                  " keydown Right 2>/dev/null");
     const bool moved = lowerScreenChanges(*window, standing);
     commandOutput("timeout 20 xdotool keyup Right 2>/dev/null");
     EXPECT_TRUE(moved) << "the view did not follow a walk";
