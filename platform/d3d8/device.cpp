@@ -94,6 +94,11 @@ HRESULT Device::applyParameters(const D3DPRESENT_PARAMETERS& parameters) {
     }
     backBuffer_ = backBuffer;
     backBuffer_->setPendingWork(this);
+    if (parameters.Windowed) {
+        pacer_.stop();
+    } else {
+        pacer_.pace(presenter_->refreshRate());
+    }
     restoreDefaultState();
     return S_OK;
 }
@@ -232,6 +237,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         return D3DERR_INVALIDCALL;
     }
     finish();
+    pacer_.waitForRefresh();
     const HRESULT result = presenter_->show(backBuffer_->pixels().pixels());
     // The discarded back buffer reads as a cleared screen. The fill waits for the next use of the
     // pixels, so that the next frame's own Clear of the whole buffer is the only pass.
