@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 int main(int, char**) {
+    // Through the window's own surface, without a GPU driver, as the game presents.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("bare window", 0, 0, 800, 600, SDL_WINDOW_SHOWN);
     if (window == nullptr) return 1;

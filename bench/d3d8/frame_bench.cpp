@@ -18,6 +18,7 @@
 #include <string>
 
 #include "band_workers.h"
+#include "refresh_pacer.h"
 #include "sdl_canvas.h"
 
 namespace {
@@ -102,8 +103,23 @@ void BM_SpritesSdlSoftware(benchmark::State& state) {
     runSdl(state, scene::spriteField(800, 600, int(state.range(0))));
 }
 
-// Present alone, of a drawn 800 x 600 back buffer, in a window of that size or in full screen.
+// Full-screen presents wait for the display's refresh: the benchmark measures the work of a
+// Present, so its waits end at once.
+class NoWaitClock final : public RefreshClock {
+public:
+    TimePoint now() override { return std::chrono::steady_clock::now(); }
+    void sleepUntil(TimePoint) override {}
+};
+
+// Present alone, of a drawn 800 x 600 back buffer, in a window of that size or in full screen
+// (without the wait for the refresh).
 void BM_Present(benchmark::State& state) {
+    NoWaitClock noWait;
+    RefreshClock* const kept = RefreshClock::use(&noWait);
+    struct Restore {
+        RefreshClock* clock;
+        ~Restore() { RefreshClock::use(clock); }
+    } restore{kept};
     DeviceCanvas canvas;
     if (!canvas.open(scene::spriteField(800, 600, 0), state.range(0) != 0)) {
         state.SkipWithError("no device");
