@@ -31,7 +31,10 @@ void Game::sendServerUpdates(float frameSeconds) {
             message.x = figure->getPosition()->x;
             message.y = figure->getPosition()->y;
             message.direction = controller->getDirection();
-            message.moving = controller->isMoving();
+            // A dead figure stands, whatever its controller last held: a figure that died
+            // walking keeps its walking state (its controller no longer runs), and the joining
+            // machines would walk their copy on by each report's delay.
+            message.moving = figure->isDead() ? 0 : controller->isMoving();
             // Every joining machine but the described player's own.
             sendPlayerState(message, id);
         }

@@ -43,6 +43,8 @@ public:
     void setVirus(Virus* virus);
     Virus* getVirus();
     bool isDead();
+    // Whether a hit now would be taken without harm, in the seconds after the last one.
+    bool isInvincible();
 
     // One walking step; refused at the map's edge and where the step would climb too high.
     void move(int direction, float dt, bool addMoveTime);
