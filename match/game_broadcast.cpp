@@ -35,8 +35,10 @@ void Game::sendServerUpdates(float frameSeconds) {
             // walking keeps its walking state (its controller no longer runs), and the joining
             // machines would walk their copy on by each report's delay.
             message.moving = figure->isDead() ? 0 : controller->isMoving();
-            // Every joining machine but the described player's own.
-            sendPlayerState(message, id);
+            // Every joining machine but the described player's own, which walks its figure
+            // itself; once the figure has died, that machine too, which may have walked it on
+            // until it learnt of the death: every machine holds it where the host's hit found it.
+            sendPlayerState(message, figure->isDead() ? noPlayerId : id);
         }
         stateSendTimer = 0.0f;
     }

@@ -50,7 +50,9 @@ TEST_F(BroadcastTest, PlayerStatesGoToAllButTheirPlayerInTheFirstPassAfterEachPe
     EXPECT_EQ(hostMessageKinds(), (Kinds{26, 26})) << "at 0.16 s they go";
 }
 
-TEST_F(BroadcastTest, FigureThatDiedWalkingIsReportedStanding) {
+// A dead figure's state goes to every joining machine, its player's own as well, and says it
+// stands: a joining machine walks neither its copy nor its own figure on past the host's place.
+TEST_F(BroadcastTest, FigureThatDiedWalkingIsReportedStandingToEveryMachine) {
     // The guest walks and dies: its controller keeps the last report, which said it walks.
     receive(messageBytes(ClientStateMessage{.direction = DownRight, .moving = 1, .x = 3.0f}), 0);
     game->getCharacter(0)->kill();
@@ -59,6 +61,8 @@ TEST_F(BroadcastTest, FigureThatDiedWalkingIsReportedStanding) {
     inspect().stateSendTimer() = 0.0f;
     game->sendServerUpdates(0.16f);
     ASSERT_EQ(hostMessageKinds(), (Kinds{26, 26}));
+    EXPECT_EQ(testServer().sent[1].target, noPlayerId);
+    EXPECT_EQ(testServer().sent[1].broadcast, 1);
     const auto state = readMessage<PlayerStateMessage>(testServer().sent[1].bytes);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->playerId, 0);
