@@ -276,7 +276,9 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
             guest, [&](const MatchState& s) { return s.figures.at(0).hp == hp; }, 60s))
             << hp;
         EXPECT_EQ(waitForAgreement(host, guest), "") << hp;
-        if (hp > 0) EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        if (hp > 0) {
+            EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        }
     }
     // The guest's figure has died; the host scores the round, and both start the next one.
     const auto scored = [](const MatchState& s) {
@@ -410,7 +412,9 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
             },
             60s))
             << hp;
-        if (hp > 0) EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        if (hp > 0) {
+            EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        }
     }
     EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 60s));
     EXPECT_TRUE(waitForState(
@@ -655,7 +659,9 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     // no longer invincible: the third kills it on both.
     pressKey(host.window, "Tab");
     for (int hp = 2; hp >= 0; --hp) {
-        if (hp < 2) EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        if (hp < 2) {
+            EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        }
         pressKey(host.window, "h");
         EXPECT_TRUE(bothHold([hp](const MatchState& s) {
             return s.figures.at(0).hp == hp && s.figures.at(0).dead == (hp == 0);
