@@ -12,11 +12,7 @@ constexpr int kMaxThreads = 64;
 
 }  // namespace
 
-BandWorkers::BandWorkers(int threads) {
-    for (int i = 1; i < std::clamp(threads, 1, kMaxThreads); ++i) {
-        helpers_.emplace_back([this] { help(); });
-    }
-}
+BandWorkers::BandWorkers(int threads) : threads_(std::clamp(threads, 1, kMaxThreads)) {}
 
 BandWorkers::~BandWorkers() {
     {
@@ -44,9 +40,12 @@ void BandWorkers::takeBands() {
 }
 
 void BandWorkers::run(int count, const std::function<void(int, int)>& work) {
-    if (helpers_.empty() || count <= kBandRows) {
+    if (threads_ == 1 || count <= kBandRows) {
         work(0, count);
         return;
+    }
+    while (static_cast<int>(helpers_.size()) < threads_ - 1) {
+        helpers_.emplace_back([this] { help(); });
     }
     {
         std::lock_guard lock(mutex_);

@@ -11,13 +11,15 @@
 
 class BandWorkers {
 public:
-    // threads in all, the calling thread among them; 1 draws on the calling thread alone.
+    // threads in all, the calling thread among them; 1 draws on the calling thread alone. The
+    // helpers start with the first run that shares out work, not before: a program that loads
+    // its data after creating its device does so with one thread.
     explicit BandWorkers(int threads);
     ~BandWorkers();
     BandWorkers(const BandWorkers&) = delete;
     BandWorkers& operator=(const BandWorkers&) = delete;
 
-    int threads() const { return static_cast<int>(helpers_.size()) + 1; }
+    int threads() const { return threads_; }
     // Calls work(first, last) for bands that cover the items 0 to count - 1 once each, and
     // returns when every band is done.
     void run(int count, const std::function<void(int, int)>& work);
@@ -30,6 +32,7 @@ private:
     void help();
     void takeBands();
 
+    int threads_;
     std::vector<std::thread> helpers_;
     std::mutex mutex_;
     std::condition_variable started_, finished_;

@@ -156,7 +156,13 @@ void Device::hold(Texture* texture) {
 }
 
 void Device::finish() {
-    if (!recorded_.empty()) {
+    if (recorded_.size() == 1) {
+        // One item, such as the Clear of an empty frame, is drawn on this thread alone: so the
+        // helper threads do not start before there is a frame worth sharing (a program that
+        // shows its empty window and then loads its data loads it in a process of one thread).
+        recorded_.prepare(0, 1);
+        recorded_.draw(0, backBuffer_->height());
+    } else if (!recorded_.empty()) {
         workers_.run(recorded_.size(),
                      [this](int first, int last) { recorded_.prepare(first, last); });
         workers_.run(backBuffer_->height(),
