@@ -276,12 +276,14 @@ TEST_P(RefuseFile, TruncatedOrGarbage) {
     }
 }
 
-// A wide image is read; a header beyond the limit is refused before anything is allocated.
+// An image as wide as the limit is read; a header one pixel wider is refused before anything is
+// allocated.
 TEST_P(RefuseFile, OversizedImage) {
-    std::vector<std::uint8_t> bytes = make("-size 15000x1 xc:red");
-    EXPECT_EQ(decodeImage(bytes).argb.size(), 15000u);
-    GetParam().setWidth(bytes, 16385);
-    EXPECT_THAT(refusal(bytes), ::testing::HasSubstr("larger than 16384"));
+    std::vector<std::uint8_t> bytes = make("-size 4096x1 xc:red");
+    EXPECT_EQ(decodeImage(bytes).argb.size(), 4096u);
+    GetParam().setWidth(bytes, 4097);
+    EXPECT_THAT(refusal(bytes),
+                ::testing::HasSubstr("4097x1 image is larger than 4096 pixels on a side"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RefuseFile, ::testing::ValuesIn(kFormats),
@@ -305,19 +307,19 @@ TEST(DecodeImageFile, RefusesMissingEmptyAndUnknownFiles) {
     }
 }
 
-TEST(CheckImageSize, BoundsEachSideAndThePixelCount) {
+TEST(CheckImageSize, BoundsEachSide) {
     const struct {
         std::int64_t width, height;
         const char* refusal;  // empty for a size that is accepted
     } cases[] = {
         {1, 1, ""},
         {4096, 4096, ""},
-        {16384, 1024, ""},
+        {4096, 1, ""},
         {0, 5, "no pixels"},
         {5, -1, "no pixels"},
-        {16385, 1, "larger than 16384"},
-        {4097, 4096, "4097x4096 image has more than 16777216 pixels"},
-        {16384, 16384, "more than 16777216 pixels"},
+        {4097, 1, "4097x1 image is larger than 4096"},
+        {1, 4097, "1x4097 image is larger than 4096"},
+        {16384, 16384, "larger than 4096"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -340,11 +342,11 @@ TEST(ImageBomb, IsRefusedBeforeItsPixelsAreAllocated) {
         const char* refusal;
     } bombs[] = {
         {"JPEG of 16384x16384 without scan data", image_bombs::greyJpeg(16384, 16384, false),
-         "JPEG image: 16384x16384 image has more than"},
+         "JPEG image: 16384x16384 image is larger than"},
         {"JPEG of 4096x4096 without scan data", image_bombs::greyJpeg(4096, 4096, false),
          "JPEG image: Corrupt JPEG data: premature end of data segment"},
         {"one-bit PNG of 16384x16384", image_bombs::blackOneBitPng(16384, 16384),
-         "PNG image: 16384x16384 image has more than"},
+         "PNG image: 16384x16384 image is larger than"},
         // Its packed rows (2 MB) fit deflate's ratio to its size; its decoded pixels (64 MB) do
         // not.
         {"one-bit PNG of 4096x4096", image_bombs::blackOneBitPng(4096, 4096),
