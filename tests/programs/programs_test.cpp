@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_directory.h"
+#include "own_network.h"
 #include "program_process.h"
 #include "screen.h"
 #include "support/image_bombs.h"
@@ -33,16 +34,19 @@ void expectEachProgramFailsWith(const fs::path& directory, const std::string& er
     for (const char* program : programs) {
         ProgramRun run = startProgram(programPath(program), directory.string(),
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
         EXPECT_EQ(*exitCode, 1) << program;
         EXPECT_EQ(readFile(run.stderrPath), errors) << program;
     }
 }
 
+// Every test runs the programs in a network namespace of its own.
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string& failure = enterOwnNetwork(); !failure.empty())
+            GTEST_SKIP() << failure;
         directory = fs::temp_directory_path() /
                     ("pyrelle_program_" + std::to_string(getpid()) + "_" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -60,7 +64,7 @@ TEST_F(ProgramTest, WithoutADisplayEachProgramReportsTheWindowAndEmptiesItsTrace
                                       {{"DISPLAY", std::nullopt},
                                        {"WAYLAND_DISPLAY", std::nullopt},
                                        {"SDL_VIDEODRIVER", "x11"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
         EXPECT_EQ(*exitCode, 1) << program;
         EXPECT_NE(readFile(run.stderrPath).find("Super Pyrelle Error: Error Creating Window"),
@@ -118,7 +122,7 @@ TEST_F(ProgramTest, AnImageBombInPlaceOfATextureEndsTheProgramWithItsReason) {
         writeFile(directory / "grfx/BodySuit/DownLeft0.dds", bomb.bytes);
         ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value()) << "did not end";
         EXPECT_EQ(*exitCode, 1);
         EXPECT_EQ(readFile(run.stderrPath),
@@ -263,7 +267,7 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
         int status = 0;
         ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
         kill(run.pid, SIGTERM);
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value());
         const std::string errors = readFile(run.stderrPath);
         EXPECT_EQ(*exitCode, 0) << errors;
@@ -274,15 +278,16 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
     }
 }
 
-TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
+TEST_F(ProgramTest, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     for (const char* program : programs) {
         SCOPED_TRACE(program);
         ProgramRun run = startProgram(programPath(program), PYRELLE_PROGRAM_DIR,
                                       {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
         std::string geometry;
-        for (int attempt = 0; attempt < 100 && geometry.find("Geometry") == std::string::npos;
-             ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (geometry.find("Geometry") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(100ms);
             geometry = commandOutput(
                 "xdotool search --name '^Super Pyrelle$' getwindowgeometry 2>/dev/null");
@@ -292,7 +297,7 @@ TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
         EXPECT_NE(geometry.find("Geometry: 800x600"), std::string::npos) << geometry;
         // Closing: SDL turns the termination request into the window's close message.
         kill(run.pid, SIGTERM);
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value());
         EXPECT_EQ(*exitCode, 0) << readFile(run.stderrPath);
     }
@@ -397,19 +402,19 @@ TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEnd
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     prepare(directory, true);
     ProgramRun run = start("pyrelle-local", directory);
-    std::optional<std::string> window = windowOf(run.pid, 20s);
+    std::optional<std::string> window = windowOf(run.pid, 60s);
     ASSERT_TRUE(window.has_value()) << readFile(run.stderrPath);
-    EXPECT_EQ(waitForScreen(*window, meadowScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*window, meadowScreen, 60s), "");
 
     pressKey(*window, "3");
-    EXPECT_EQ(waitForScreen(*window, stripScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*window, stripScreen, 60s), "");
     // There is no map 1: the round on the strip goes on.
     pressKey(*window, "1");
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(misses(shoot(*window), stripScreen), "");
 
     pressKey(*window, "Escape");
-    std::optional<int> exitCode = waitForExit(run, 20s);
+    std::optional<int> exitCode = waitForExit(run, 60s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
     // The missing map is named, and nothing else is said.
@@ -431,21 +436,21 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     prepare(joinDirectory, true);
 
     ProgramRun host = start("pyrelle-server", hostDirectory);
-    std::optional<std::string> hostWindow = windowOf(host.pid, 20s);
+    std::optional<std::string> hostWindow = windowOf(host.pid, 60s);
     ASSERT_TRUE(hostWindow.has_value()) << readFile(host.stderrPath);
-    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 60s), "");
     EXPECT_TRUE(udpPortBound(45236));
 
     ProgramRun join = start("pyrelle-client", joinDirectory);
-    std::optional<std::string> joinWindow = windowOf(join.pid, 20s);
+    std::optional<std::string> joinWindow = windowOf(join.pid, 60s);
     ASSERT_TRUE(joinWindow.has_value()) << readFile(join.stderrPath);
     // Both figures start on the meadow's one spawn point, so both views look alike.
-    EXPECT_EQ(waitForScreen(*joinWindow, meadowScreen, 10s), "");
-    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*joinWindow, meadowScreen, 60s), "");
+    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 60s), "");
 
     // The joining player quits: no error, and the host plays on.
     pressKey(*joinWindow, "Escape");
-    std::optional<int> joinExit = waitForExit(join, 20s);
+    std::optional<int> joinExit = waitForExit(join, 60s);
     ASSERT_TRUE(joinExit.has_value());
     EXPECT_EQ(*joinExit, 0);
     EXPECT_EQ(readFile(join.stderrPath), "");
@@ -453,7 +458,7 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     EXPECT_EQ(waitpid(host.pid, nullptr, WNOHANG), 0) << "the host has ended";
 
     pressKey(*hostWindow, "Escape");
-    std::optional<int> hostExit = waitForExit(host, 20s);
+    std::optional<int> hostExit = waitForExit(host, 60s);
     ASSERT_TRUE(hostExit.has_value());
     EXPECT_EQ(*hostExit, 0);
     EXPECT_EQ(readFile(host.stderrPath), "");

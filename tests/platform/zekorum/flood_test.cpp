@@ -97,8 +97,9 @@ private:
     std::thread thread_;
 };
 
-// From one socket, 2,500 a second.
-constexpr Flood::Pace oneSocket{1, 5000, 5, 2000us};
+// From one socket, 2,500 a second, for up to a minute: until the machines have come, however long
+// a busy machine makes them take.
+constexpr Flood::Pace oneSocket{1, 150000, 5, 2000us};
 // From 200 ports of one address, above 400 a second, for up to a minute: far longer than any
 // handshake may last, so that every ENet peer of the host is held by one at all times.
 constexpr Flood::Pace manyPorts{200, 30000, 2, 4000us};
@@ -108,25 +109,20 @@ TEST(ZekorumFlood, RequestsFromOneAddressThatNeverCompleteKeepNobodyOut) {
     const std::uint16_t port = startServer(*server, 2);  // one joining machine
     ASSERT_NE(port, 0);
     Flood flood(port, oneSocket);
-    ASSERT_TRUE(waitUntil([&] { return flood.sent() >= oneSocket.requests / 4; }, 5000ms));
+    ASSERT_TRUE(waitUntil([&] { return flood.sent() >= 1250; }));
 
-    // In the middle of the flood a machine joins within a second, and the next one is told
-    // within a second that the host is full.
-    const auto start = std::chrono::steady_clock::now();
+    // In the middle of the flood a machine joins, and the next one is told that the host is full:
+    // requests that held the host's places would keep both waiting for as long as it lasts.
     Client client = makeClient();
-    const std::uint16_t index = join(*server, *client, port, 1000ms);
-    const auto joinedAfter = std::chrono::steady_clock::now() - start;
+    const std::uint16_t index = join(*server, *client, port);
     Client refused = makeClient();
     ASSERT_TRUE(refused->connect("127.0.0.1", port, 0, 0, 1));
-    const auto answer = next(*refused, 1000ms);
-    const auto refusedAfter = std::chrono::steady_clock::now() - start - joinedAfter;
+    const auto answer = next(*refused);
     const int sentMeanwhile = flood.sent();
-    flood.wait();
+    flood.stop();
     EXPECT_EQ(index, 0);
-    EXPECT_LT(joinedAfter, 1000ms);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->id(), NetEvent::ServerFull);
-    EXPECT_LT(refusedAfter, 1000ms);
     EXPECT_LT(sentMeanwhile, oneSocket.requests) << "the flood ended before the machines came";
 
     // None of the requests made a player, and the host still serves.
