@@ -185,6 +185,10 @@ Virus* Character::getVirus() {
     return virus;
 }
 
+bool Character::isAlive() {
+    return !dead && stats.hp > 0;
+}
+
 bool Character::isDead() {
     return dead;
 }

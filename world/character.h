@@ -43,6 +43,9 @@ public:
     void setVirus(Virus* virus);
     Virus* getVirus();
     bool isDead();
+    // Neither dead nor down to no hit points (a figure dies in the update after its last hit or
+    // its player's leaving): only such a figure walks, throws, fires, takes power-ups and hits.
+    bool isAlive();
 
     // One walking step; refused at the map's edge and where the step would climb too high.
     void move(int direction, float dt, bool addMoveTime);

@@ -23,7 +23,7 @@ bool Character::isCharging() {
 }
 
 bool Character::canThrowBomb() {
-    return activeBombs < stats.maxBombs && !Virus::isOfKind(virus, Bombarrhea);
+    return isAlive() && activeBombs < stats.maxBombs && !Virus::isOfKind(virus, Bombarrhea);
 }
 
 void Character::throwBomb() {
