@@ -193,15 +193,15 @@ TEST_F(HostTest, AFigureWhoseLifeIsOverNeitherWalksThrowsFiresNorTakesPowerupsOr
     ASSERT_NE(powerup, nullptr);
     const Rect& lying = *powerup->getPosition();
     guestFigure->setPosition(lying.x, lying.y);
-    game->addEntity(new Explosion(
-        Rect{std::floor(lying.x), std::floor(lying.y), 0.99f, 0.99f}, powerup->getZ()));
+    game->addEntity(new Explosion(Rect{std::floor(lying.x), std::floor(lying.y), 0.99f, 0.99f},
+                                  powerup->getZ()));
     step();
     EXPECT_EQ(statsOf(guestFigure).hp, 0);
     EXPECT_TRUE(testServer().sent.empty()) << "nothing announced for the dead figure";
     const auto& entities = game->getEntities();
-    EXPECT_TRUE(std::any_of(entities.begin(), entities.end(),
-                            [&](const auto& e) { return e.get() == powerup; }))
-        << "the power-up still lies there";
+    EXPECT_TRUE(std::any_of(entities.begin(), entities.end(), [&](const auto& e) {
+        return e.get() == powerup;
+    })) << "the power-up still lies there";
 }
 
 TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrower) {
