@@ -66,6 +66,16 @@ bool isPower(float value) {
     return isNumber(value) && value >= 0.0f;
 }
 
+// A throw's power as a player's own keys throw: charged above the idle power, at most to the
+// thrower's maximum. A bomb thrown weaker hardly leaves its thrower: it falls back onto the heads
+// beneath it and bounces there until its fuse is down, bursting in the air just where the thrower's
+// next bomb starts. That bomb is set off by the burst at once and the next by its own, so that a
+// sender of such throws had each bomb in play for a tenth of a second, one per request, whatever
+// its bomb limit. (A power that is no number fails both comparisons.)
+bool isThrowPower(float value, float maxPower) {
+    return value > Character::idleThrowPower && value <= maxPower;
+}
+
 }  // namespace
 
 // ---- Messages to the host ----
@@ -127,9 +137,7 @@ void Game::onThrowRequest(const ReceivedPacket* packet) {
 
     CharacterStats stats;
     thrower->getStats(stats);
-    // A figure charges from above zero up to its maximum; written so that a power that is no
-    // number is refused as well.
-    if (!isPower(request->power) || !(request->power <= stats.maxPower)) return;
+    if (!isThrowPower(request->power, stats.maxPower)) return;
     throwAnnouncedBomb(thrower, request->power, truncatedByte(stats.blastSize));
 }
 

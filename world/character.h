@@ -20,6 +20,9 @@ class Character : public Entity, public GameDXListener {
 public:
     // Seconds of invincibility after a hit ("invincibleTime" of section "Character").
     static float invincibleTime;
+    // The throw power of a figure that charges nothing, where its power goes back after a throw.
+    // A throw under a player's keys goes off only when charged above it.
+    static constexpr float idleThrowPower = 0.2f;
     static void loadStaticConfig(ConfigFile& config);
 
     // Builds the figure centred in the spawn rectangle, standing on the highest tile under it.

@@ -19,7 +19,7 @@ void Character::chargeThrow(float dt) {
 }
 
 bool Character::isCharging() {
-    return throwPower > 0.2f;
+    return throwPower > idleThrowPower;
 }
 
 bool Character::canThrowBomb() {
@@ -29,7 +29,7 @@ bool Character::canThrowBomb() {
 void Character::throwBomb() {
     game->addEntity(new ThrownBomb(rect, direction, stats.blastSize, stats.detonationDelay,
                                    throwPower, static_cast<std::uint8_t>(stats.bombSize), this));
-    throwPower = 0.2f;
+    throwPower = idleThrowPower;
     ++activeBombs;
 }
 

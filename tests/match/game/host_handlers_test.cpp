@@ -206,12 +206,17 @@ TEST_F(HostTest, AFigureWhoseLifeIsOverNeitherWalksThrowsFiresNorTakesPowerupsOr
 
 TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrower) {
     const float maxPower = statsOf(guestFigure).maxPower;
+    const float idle = Character::idleThrowPower;
     const struct {
         float power;
         bool thrown;
     } cases[] = {
         {maxPower, true},
+        {std::nextafter(idle, 1.0f), true},
         {std::nextafter(maxPower, 2.0f), false},
+        // No player's keys throw uncharged: such a bomb would hover over its thrower.
+        {idle, false},
+        {0.0f, false},
         {std::numeric_limits<float>::quiet_NaN(), false},
         {std::numeric_limits<float>::infinity(), false},
         {-0.5f, false},
@@ -227,7 +232,7 @@ TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrow
         const auto announced = readMessage<NewThrownBombMessage>(testServer().sent[0].bytes);
         ASSERT_TRUE(announced);
         EXPECT_EQ(announced->ownerId, guest);
-        EXPECT_EQ(announced->power, maxPower);
+        EXPECT_EQ(announced->power, c.power);
         EXPECT_EQ(announced->x, guestFigure->getPosition()->x);
         EXPECT_EQ(announced->direction, guestFigure->getDirection());
         auto* bomb = dynamic_cast<ThrownBomb*>(inspect().networkObjects()[announced->networkId]);
@@ -239,6 +244,23 @@ TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrow
         EXPECT_TRUE(testServer().sent.empty());
         EXPECT_FALSE(guestFigure->canThrowBomb());
         guestFigure->removeActiveBomb();
+    }
+}
+
+TEST_F(HostTest, UnchargedThrowRequestsEveryThirdOfASecondGetNoMoreBombsThanTheLimit) {
+    // A sender of uncharged throws once had its first bomb bounce on its figure's head until the
+    // fuse was down; each later bomb then started in the burst of the one before and went off at
+    // once, so that every request was granted.
+    ASSERT_EQ(statsOf(guestFigure).maxBombs, 1);
+    const float fuse = statsOf(guestFigure).detonationDelay;
+    for (const float power : {0.0f, 0.1f, Character::idleThrowPower}) {
+        testServer().sent.clear();
+        for (float t = 0.0f; t < fuse + 2.0f; t += 19 * stepSeconds) {
+            receive(messageBytes(ThrowRequestMessage{.power = power}), guest);
+            step(19);
+        }
+        const auto kinds = hostMessageKinds();
+        EXPECT_LE(std::count(kinds.begin(), kinds.end(), 28), 1) << power;
     }
 }
 
