@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data_files.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "map.h"
 #include "texture_set.h"
 

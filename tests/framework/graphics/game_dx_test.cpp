@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "window_proc.h"
 
 namespace {

@@ -13,20 +13,10 @@
 #include <string>
 
 #include "character.h"
-#include "framework/graphics/main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "game.h"
 #include "match/fake_zekorum.h"
-
-class ClientKeyboardController;
-
-// What the figures' tests read and set inside the match object.
-struct GameInspector {
-    static Game::EffectList& effects(Game& match) { return match.effects; }
-    static std::map<std::int32_t, Powerup*>& powerups(Game& match) { return match.powerups; }
-    static void setOwnController(Game& match, ClientKeyboardController* controller) {
-        match.ownController = controller;
-    }
-};
+#include "support/game_inspector.h"
 
 class FiguresFixture : public MainWindowFixture {
 protected:
