@@ -139,6 +139,7 @@ void Game::clearWorld() {
     map.reset();
     characters.clear();
     controllersById.clear();
+    reportedWalks.clear();
     powerups.clear();
     votes.clear();
     networkObjects.clear();
