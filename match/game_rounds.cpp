@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "character.h"
+#include "character_stats.h"
 #include "client_keyboard_controller.h"
 #include "dead_reckoning_controller.h"
 #include "direction.h"
 #include "game.h"
 #include "game_message_sending.h"
+#include "globals.h"
 #include "keyboard_controller.h"
 #include "map.h"
 #include "non_dedicated_server_controller.h"
@@ -67,6 +69,10 @@ bool Game::loadMap(int mapNumber) {
                 controllersById[key] = remote;
                 addController(remote);
                 remote->setState(DownLeft, 0);
+                CharacterStats stats;
+                reportedWalks.insert_or_assign(
+                    key, ReportedWalk(figure->getPosition()->x, figure->getPosition()->y,
+                                      timer.getTime(), figure->getStats(stats).speed));
             }
             if (isServerNotClient)
                 sendCharacterSpawn({.playerId = static_cast<std::uint8_t>(id),

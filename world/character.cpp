@@ -46,7 +46,7 @@ Character::Character(const Rect& spawn, int direction, int wins)
     : Entity(spawn, direction),
       stats{},
       activeBombs(0),
-      throwPower(0.2f),
+      throwPower(idleThrowPower),
       homingTarget(nullptr),
       hudSprite(nullptr),
       invincibility(0.0f),
@@ -183,6 +183,10 @@ void Character::setVirus(Virus* newVirus) {
 
 Virus* Character::getVirus() {
     return virus;
+}
+
+bool Character::isAlive() {
+    return !dead && stats.hp > 0;
 }
 
 bool Character::isDead() {
