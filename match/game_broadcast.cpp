@@ -31,9 +31,9 @@ void Game::sendServerUpdates(float frameSeconds) {
             message.x = figure->getPosition()->x;
             message.y = figure->getPosition()->y;
             message.direction = controller->getDirection();
-            // A figure whose life is over stands, whatever its controller last held: a figure that died
-            // walking keeps its walking state (its controller no longer runs), and the joining
-            // machines would walk their copy on by each report's delay.
+            // A figure whose life is over stands, whatever its controller last held: one that
+            // died walking keeps its walking state (its controller no longer runs), and the
+            // joining machines would walk their copy on by each report's delay.
             message.moving = figure->isAlive() ? controller->isMoving() : 0;
             // Every joining machine but the described player's own, which walks its figure
             // itself; once the figure has died, that machine too, which may have walked it on
