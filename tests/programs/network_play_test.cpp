@@ -311,15 +311,21 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
         if (carries(hostId)(*state)) break;
         const float dx = state->figures.at(hostId).x - state->figures.at(0).x;
         const float dy = state->figures.at(hostId).y - state->figures.at(0).y;
-        const char* key = std::abs(dx) > 0.15f ? (dx > 0 ? "Right" : "Left")
-                          : dy > 0             ? "Down"
-                                               : "Up";
-        // Each step walks a tenth of a tile, or ends with the catch.
-        const FigureState from = state->figures.at(0);
-        holdUntil(guest, key, host, [&](const MatchState& s) {
-            const FigureState& now = s.figures.at(0);
-            return carries(hostId)(s) || std::abs(now.x - from.x) + std::abs(now.y - from.y) > 0.1f;
-        });
+        // Each step walks across, or else up or down, until the figure is level with the host's
+        // that way (or has passed it), or ends with the catch.
+        const bool across = std::abs(dx) > 0.15f;
+        const float apart = across ? dx : dy;
+        const char* key = across ? (dx > 0 ? "Right" : "Left") : dy > 0 ? "Down" : "Up";
+        holdUntil(
+            guest, key, host,
+            [&](const MatchState& s) {
+                const FigureState &guestFigure = s.figures.at(0),
+                                  &hostFigure = s.figures.at(hostId);
+                const float now =
+                    across ? hostFigure.x - guestFigure.x : hostFigure.y - guestFigure.y;
+                return carries(hostId)(s) || std::abs(now) < 0.15f || (now > 0) != (apart > 0);
+            },
+            10s);
     }
     EXPECT_TRUE(waitForState(host, carries(hostId), 60s));
     EXPECT_EQ(waitForAgreement(host, guest), "");
