@@ -177,8 +177,7 @@ TEST_P(FullScreenTest, CoversTheDisplayWithTheWholePictureAndGivesBackTheWindow)
         10s))
         << geometryOf(window) << " after full screen, " << windowed << " before";
 
-    pressKey(window, "Escape");
-    EXPECT_EQ(waitForExit(run, 20s).value_or(-1), 0) << readFile(run.stderrPath);
+    EXPECT_EQ(quitWithEscape(window, run, 60s).value_or(-1), 0) << readFile(run.stderrPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, FullScreenTest,

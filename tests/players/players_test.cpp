@@ -75,10 +75,9 @@ bool showsBothFigures(const std::string& window) {
     return suitColoursShown(shoot(window)) >= 2;
 }
 
-// Presses Escape and answers the exit code and standard error.
+// Ends the program with Escape and answers the exit code and standard error.
 std::pair<int, std::string> quit(const std::string& window, const ProgramRun& run) {
-    pressKey(window, "Escape");
-    return {waitForExit(run, 60s).value_or(-1), readFile(run.stderrPath)};
+    return {quitWithEscape(window, run, 60s).value_or(-1), readFile(run.stderrPath)};
 }
 
 TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeTheMap) {

@@ -238,8 +238,8 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
     }
 
     for (auto machine = machines.rbegin(); machine != machines.rend(); ++machine) {
-        pressKey(machine->window, "Escape");
-        EXPECT_EQ(waitForExit(machine->run, 60s), std::optional<int>(0)) << machine->name;
+        EXPECT_EQ(quitWithEscape(machine->window, machine->run, 60s), std::optional<int>(0))
+            << machine->name;
         EXPECT_EQ(readFile(machine->run.stderrPath), "") << machine->name;
     }
 }

@@ -236,8 +236,7 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     EXPECT_EQ(waitForAgreement(host, guest), "");
 
     // The guest quits: the host unlists it and its figure dies there (a player who left).
-    pressKey(guest.window, "Escape");
-    EXPECT_EQ(exitOf(guest), 0);
+    EXPECT_EQ(quitWithEscape(guest.window, guest.run, 60s), std::optional<int>(0));
     EXPECT_EQ(readFile(guest.run.stderrPath), "");
     EXPECT_TRUE(waitForState(
         host, [](const MatchState& s) { return s.players == Ids{hostId} && s.figures.at(0).dead; },
@@ -259,8 +258,7 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     std::nth_element(seen.begin(), seen.begin() + seen.size() / 2, seen.end());
     EXPECT_LT(seen[seen.size() / 2], 2.0f) << "the median delay";
 
-    pressKey(host.window, "Escape");
-    EXPECT_EQ(exitOf(host), 0);
+    EXPECT_EQ(quitWithEscape(host.window, host.run, 60s), std::optional<int>(0));
     EXPECT_EQ(readFile(host.run.stderrPath), "");
     EXPECT_EQ(fs::file_size(host.directory / "OUTCLIENT.TXT"), 0u);
 }
@@ -459,8 +457,7 @@ TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
     EXPECT_EQ(stateOf(host)->figures.count(1), 0u);
 
     // The first guest leaves: its figure dies, the round ends, and the next one has the second.
-    pressKey(first.window, "Escape");
-    EXPECT_EQ(exitOf(first), 0);
+    EXPECT_EQ(quitWithEscape(first.window, first.run, 60s), std::optional<int>(0));
     EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 60s));
     EXPECT_TRUE(waitForState(
         host,

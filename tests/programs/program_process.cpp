@@ -42,6 +42,12 @@ ProgramRun startProgram(const std::string& program, const std::string& workingDi
     return run;
 }
 
+bool hasEnded(const ProgramRun& run) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(run.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == run.pid;
+}
+
 std::optional<int> waitForExit(const ProgramRun& run, std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;

@@ -20,6 +20,9 @@ ProgramRun startProgram(const std::string& program, const std::string& workingDi
                         const std::map<std::string, std::optional<std::string>>& environment,
                         const std::string& networkNamespace = "");
 
+// Whether the program has ended; it can still be waited for.
+bool hasEnded(const ProgramRun& run);
+
 // The exit code once the program has ended, or nullopt when it is still running at the deadline
 // (it is then killed).
 std::optional<int> waitForExit(const ProgramRun& run, std::chrono::milliseconds limit);

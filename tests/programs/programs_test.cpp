@@ -426,8 +426,7 @@ TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEnd
     EXPECT_TRUE(says(run, "maps/map1.map", 60s));
     EXPECT_EQ(misses(shoot(*window), stripScreen), "");
 
-    pressKey(*window, "Escape");
-    std::optional<int> exitCode = waitForExit(run, 60s);
+    std::optional<int> exitCode = quitWithEscape(*window, run, 60s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
     // The missing map is named, and nothing else is said.
@@ -462,8 +461,7 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 60s), "");
 
     // The joining player quits: no error, and the host plays on.
-    pressKey(*joinWindow, "Escape");
-    std::optional<int> joinExit = waitForExit(join, 60s);
+    std::optional<int> joinExit = quitWithEscape(*joinWindow, join, 60s);
     ASSERT_TRUE(joinExit.has_value());
     EXPECT_EQ(*joinExit, 0);
     EXPECT_EQ(readFile(join.stderrPath), "");
@@ -476,8 +474,7 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     EXPECT_TRUE(state && state->players.size() == 1);
     EXPECT_EQ(waitpid(host.pid, nullptr, WNOHANG), 0) << "the host has ended";
 
-    pressKey(*hostWindow, "Escape");
-    std::optional<int> hostExit = waitForExit(host, 60s);
+    std::optional<int> hostExit = quitWithEscape(*hostWindow, host, 60s);
     ASSERT_TRUE(hostExit.has_value());
     EXPECT_EQ(*hostExit, 0);
     EXPECT_EQ(readFile(host.stderrPath), "");

@@ -85,3 +85,10 @@ bool holdKeyUntil(const std::string& window, const std::string& key,
     commandOutput("timeout 20 xdotool keyup " + key + " 2>/dev/null");
     return held;
 }
+
+std::optional<int> quitWithEscape(const std::string& window, const ProgramRun& run,
+                                  std::chrono::milliseconds limit) {
+    holdKeyUntil(
+        window, "Escape", [&] { return hasEnded(run); }, limit);
+    return waitForExit(run, std::chrono::seconds(5));
+}

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "program_process.h"
+
 // One shot of a window: width by height pixels, 0xRRGGBB, row by row.
 struct Shot {
     int width = 0;
@@ -32,5 +34,10 @@ void holdKey(const std::string& window, const std::string& key, std::chrono::mil
 // whose outcome matters waits for that outcome: a busy program runs few fixed steps in a time.
 bool holdKeyUntil(const std::string& window, const std::string& key,
                   const std::function<bool()>& condition, std::chrono::milliseconds limit);
+// Holds Escape on the program's window until the program ends (a press shorter than a busy
+// program's frame goes unseen), and answers its exit code, or nullopt when it runs on past the
+// limit (it is then killed).
+std::optional<int> quitWithEscape(const std::string& window, const ProgramRun& run,
+                                  std::chrono::milliseconds limit);
 // The output of a shell command.
 std::string commandOutput(const std::string& command);
