@@ -2,9 +2,9 @@
 // the listed players, each player's wins, and each figure's life, place, values and virus.
 #include <ostream>
 
-#include "character.h"
 #include "game.h"
-#include "virus.h"
+#include "world/character.h"
+#include "world/virus.h"
 
 void Game::writeState(std::ostream& out) {
     out << "map " << currentMap << "\n";

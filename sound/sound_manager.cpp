@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "msacm.h"
+#include "platform/dsound/msacm.h"
 #include "sound_data.h"
 #include "wave_file.h"
 

@@ -4,7 +4,7 @@
 // failure.
 #pragma once
 
-#include "mmsystem.h"
+#include "platform/dsound/mmsystem.h"
 
 enum WaveFileCode {
     waveOk = 0,

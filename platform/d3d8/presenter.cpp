@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "win32_sdl.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 

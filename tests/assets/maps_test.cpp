@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data_files.h"
-#include "main_window_fixture.h"
-#include "map.h"
-#include "texture_set.h"
+#include "framework/texture_set.h"
+#include "tests/framework/graphics/main_window_fixture.h"
+#include "world/map.h"
 
 using namespace assets_test;
 

@@ -11,10 +11,10 @@
 #include <functional>
 #include <thread>
 
-#include "game_directory.h"
-#include "network_state.h"
 #include "player_screen.h"
-#include "program_process.h"
+#include "tests/programs/game_directory.h"
+#include "tests/programs/network_state.h"
+#include "tests/programs/program_process.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game_directory.h"
 #include "program_process.h"
 #include "screen.h"
-#include "support/image_bombs.h"
+#include "tests/support/image_bombs.h"
 
 namespace {
 

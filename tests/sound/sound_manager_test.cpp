@@ -7,10 +7,10 @@
 #include <optional>
 #include <thread>
 
-#include "sound_data.h"
-#include "sound_manager.h"
-#include "support/riff.h"
-#include "support/test_window.h"
+#include "sound/sound_data.h"
+#include "sound/sound_manager.h"
+#include "tests/support/riff.h"
+#include "tests/support/test_window.h"
 
 using namespace std::chrono_literals;
 using testwindow::Clock;

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/riff.h"
-#include "wave_file.h"
+#include "sound/wave_file.h"
+#include "tests/support/riff.h"
 
 using riff::Bytes;
 using riff::chunk;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "config_file.h"
-#include "game.h"
-#include "globals.h"
-#include "map.h"
+#include "framework/config_file.h"
+#include "framework/globals.h"
+#include "match/game.h"
+#include "world/map.h"
 
 // What the world's tests read and set inside the match object.
 struct GameInspector {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/window_proc.h"
 #include "main_window_fixture.h"
-#include "window_proc.h"
 
 namespace {
 

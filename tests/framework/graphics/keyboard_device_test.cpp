@@ -1,6 +1,6 @@
 // KeyboardDevice on the main window: keys through real SDL events, and the focus going away and
 // coming back as the window procedure sees it.
-#include "keyboard_device.h"
+#include "framework/keyboard_device.h"
 
 #include "main_window_fixture.h"
 

@@ -1,7 +1,7 @@
 // Reads and sets the match object's inner state for the tests.
 #pragma once
 
-#include "game.h"
+#include "match/game.h"
 
 struct GameInspector {
     Game& game;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image_decoder.h"
+#include "platform/d3d8/image_decoder.h"
 
 namespace imaging::test {
 

@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "net_fixture.h"
-#include "wire.h"
+#include "platform/zekorum/wire.h"
 
 using namespace nettest;
 

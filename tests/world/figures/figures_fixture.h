@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "character.h"
-#include "framework/graphics/main_window_fixture.h"
-#include "game.h"
-#include "match/fake_zekorum.h"
+#include "match/game.h"
+#include "tests/framework/graphics/main_window_fixture.h"
+#include "tests/match/fake_zekorum.h"
+#include "world/character.h"
 
 class ClientKeyboardController;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "main_window_fixture.h"
-#include "map.h"
+#include "tests/framework/graphics/main_window_fixture.h"
+#include "world/map.h"
 
 namespace maptest {
 

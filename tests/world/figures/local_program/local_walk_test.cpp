@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "program_process.h"
-#include "screen.h"
+#include "tests/programs/program_process.h"
+#include "tests/programs/screen.h"
 
 namespace {
 
