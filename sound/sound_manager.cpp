@@ -1,5 +1,11 @@
 #include "sound_manager.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/dsound/msacm.h"
@@ -7,6 +13,30 @@
 #include "wave_file.h"
 
 const UINT WM_DSBPLAYEND = RegisterWindowMessageA("WM_DSBPLAYEND");
+
+namespace {
+
+// The game's own message names only the file: why it does not load goes to standard error.
+bool refuse(const char* path, const std::string& reason) {
+    std::fprintf(stderr, "CSoundManager::load: \"%s\": %s\n", path, reason.c_str());
+    return false;
+}
+
+// The wave reader's reason; for a file that cannot be opened also the system's, and where a
+// relative path is looked up (a program started from another folder finds no data).
+std::string waveRefusal(const char* path, int code) {
+    std::string reason = waveFileReason(code);
+    if (code != waveCannotOpen) return reason;
+    reason += std::string(": ") + std::strerror(errno);
+    char folder[4096];
+    if (path[0] != '/' && getcwd(folder, sizeof folder) != nullptr) {
+        reason += std::string(" (the game's data is looked up in the working directory \"") +
+                  folder + "\")";
+    }
+    return reason;
+}
+
+}  // namespace
 
 CSoundManager::CSoundManager()
     : nextId(0),
@@ -199,14 +229,22 @@ bool CSoundManager::isWaveFile(const char* path) {
 
 bool CSoundManager::load(const char* path, int* id) {
     if (directSound == nullptr || primaryBuffer == nullptr) return false;
-    if (!isWaveFile(path)) return false;
     UINT size = 0;
     WAVEFORMATEX* format = nullptr;
     BYTE* data = nullptr;
-    if (loadWaveFile(path, &size, &format, &data) != waveOk) return false;
+    // The full read refuses such a file with the same code, and holds nothing after it.
+    if (!isWaveFile(path))
+        return refuse(path, waveRefusal(path, loadWaveFile(path, &size, &format, &data)));
+    const int code = loadWaveFile(path, &size, &format, &data);
+    if (code != waveOk) return refuse(path, waveRefusal(path, code));
     auto* sound = new CSoundData();
     sound->setData(data, format, size);
-    if (!sound->createBuffer(directSound) || !addSound(sound, id)) {
+    if (!sound->createBuffer(directSound)) {
+        delete sound;
+        return refuse(
+            path, "DirectSound cannot make or fill a buffer for it (it takes 8- and 16-bit PCM)");
+    }
+    if (!addSound(sound, id)) {
         delete sound;
         return false;
     }

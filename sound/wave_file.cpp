@@ -25,8 +25,8 @@ void freeBlock(void* block) {
     if (block != nullptr) VirtualFree(block, 0, MEM_RELEASE);
 }
 
-// Opening after the file is open: the RIFF form, the format and leaving the "fmt " chunk. A format block, once taken, is
-// handed out in *format also on failure, so that the caller gives it back.
+// Opening after the file is open: the RIFF form, the format and leaving the "fmt " chunk. A format
+// block, once taken, is handed out in *format also on failure, so that the caller gives it back.
 int readFormat(HMMIO file, WAVEFORMATEX** format, MMCKINFO* riffChunk) {
     if (mmioDescend(file, riffChunk, nullptr, 0) != MMSYSERR_NOERROR) return waveChunkMissing;
     if (riffChunk->ckid != FOURCC_RIFF || riffChunk->fccType != mmioFOURCC('W', 'A', 'V', 'E')) {
@@ -126,6 +126,7 @@ int loadWaveFile(const char* path, UINT* size, WAVEFORMATEX** format, BYTE** dat
     MMCKINFO dataChunk{};
     UINT got = 0;
     code = seekWaveData(&file, &dataChunk, &riffChunk);
+    if (code == waveOk && dataChunk.cksize > maxWaveDataBytes) code = waveTooLarge;
     if (code == waveOk) {
         // A data chunk of size 0 takes no block either.
         *data = dataChunk.cksize == 0 ? nullptr
@@ -145,6 +146,37 @@ int loadWaveFile(const char* path, UINT* size, WAVEFORMATEX** format, BYTE** dat
     *size = got;
     mmioClose(file, 0);
     return waveOk;
+}
+
+std::string waveFileReason(int code) {
+    switch (code) {
+        case waveOk:
+            return "loads";
+        case waveCannotOpen:
+            return "cannot be opened";
+        case waveCannotAscend:
+            return "its format chunk cannot be left";
+        case waveChunkMissing:
+            return "a chunk is missing (RIFF, \"fmt \" or \"data\")";
+        case waveNotWave:
+            return "not a RIFF WAVE file, or its format chunk is too short";
+        case waveShortFormat:
+            return "its format is cut short";
+        case waveNoMemory:
+            return "no memory for its format or data (or its data is empty)";
+        case waveCannotSeek:
+            return "cannot seek back to its first chunk";
+        case waveCannotAdvance:
+        case waveCannotSetInfo:
+            return "its data cannot be read";
+        case waveFileEnded:
+            return "the file ends inside its data";
+        case waveTooLarge:
+            return "its data is larger than " + std::to_string(maxWaveDataBytes) +
+                   " bytes, more than a game sound can be";
+        default:
+            return "unknown wave reader code " + std::to_string(code);
+    }
 }
 
 int closeWaveFile(HMMIO* file, WAVEFORMATEX** format) {

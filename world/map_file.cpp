@@ -1,9 +1,13 @@
 // Reading a map file: a size line (columns, then rows), then tile records row by row, columns
 // fastest: "height top side [kind number]". Several records may share a line; a line whose next
 // word is "#" holds a comment from there on.
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,25 +125,45 @@ bool isPowerupKind(char kind) {
     return std::string_view("BDEGHTZ").find(kind) != std::string_view::npos;
 }
 
+// The game's own messages name no map file: why one does not load goes to standard error.
+bool refuse(const char* fileName, const std::string& reason) {
+    std::fprintf(stderr, "Map::load: \"%s\": %s\n", fileName, reason.c_str());
+    return false;
+}
+
+// Why the file cannot be opened, and where a relative name is looked up (a program started from
+// another folder finds no maps).
+std::string openFailure(const char* fileName) {
+    std::string reason = std::string("cannot be opened: ") + std::strerror(errno);
+    char folder[4096];
+    if (fileName[0] != '/' && getcwd(folder, sizeof folder) != nullptr) {
+        reason += std::string(" (the game's data is looked up in the working directory \"") +
+                  folder + "\")";
+    }
+    return reason;
+}
+
 }  // namespace
 
 bool Map::load(const char* fileName) {
     releasePowerups();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "r"), std::fclose);
     if (file == nullptr) {
-        return false;
+        return refuse(fileName, openFailure(fileName));
     }
     std::string line;
     LineRead read = readLine(file.get(), line);
     if (read == LineRead::End) {
-        return false;
+        return refuse(fileName, "the file is empty: it has no size line");
     }
     long long newCols = 0;
     long long newRows = 0;
     LineCursor size(line);
     if (!readInt(size, newCols) || !readInt(size, newRows) || newCols <= 0 || newRows <= 0 ||
         newCols * newRows > maxTiles) {
-        return false;
+        return refuse(fileName,
+                      "line 1 does not give the size: columns and rows, 1 or more each, at most " +
+                          std::to_string(maxTiles) + " tiles");
     }
     cols = static_cast<int>(newCols);
     rows = static_cast<int>(newRows);
@@ -148,11 +172,13 @@ bool Map::load(const char* fileName) {
 
     int row = 0;
     int col = 0;
+    int lineNumber = 1;
     while (row < rows && read == LineRead::Line) {
         read = readLine(file.get(), line);
         if (read == LineRead::End) {
             break;
         }
+        ++lineNumber;
         LineCursor cursor(line);
         while (row < rows && cursor.atWord()) {
             std::string heightWord = cursor.word();
@@ -164,7 +190,11 @@ bool Map::load(const char* fileName) {
             long long side = 0;
             if (!heightOfWord(heightWord, height) || !readInt(cursor, top) ||
                 !readInt(cursor, side) || height < 0 || height > maxHeight || top < 0 || side < 0) {
-                return false;
+                return refuse(fileName,
+                              "line " + std::to_string(lineNumber) + ", the record of row " +
+                                  std::to_string(row) + " column " + std::to_string(col) +
+                                  " is not \"height top side\" with a height of 0 to " +
+                                  std::to_string(maxHeight) + " and texture numbers of 0 or more");
             }
             bool hasKind = cursor.atWord();
             char kind = hasKind ? cursor.character() : '-';
@@ -191,5 +221,15 @@ bool Map::load(const char* fileName) {
         }
     }
     fileSpawnPoints = spawnPoints;
-    return row == rows;
+    if (row == rows) {
+        return true;
+    }
+    const std::string records = "the file ends after " + std::to_string(row * cols + col) +
+                                " of its " + std::to_string(rows * cols) + " tile records";
+    if (read == LineRead::LastLine) {
+        return refuse(fileName, records + ": line " + std::to_string(lineNumber) +
+                                    " is longer than " + std::to_string(maxLineLength) +
+                                    " characters, and the reading ends there");
+    }
+    return refuse(fileName, records);
 }

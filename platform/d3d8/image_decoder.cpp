@@ -9,7 +9,8 @@ namespace imaging {
 namespace {
 
 // A file may hold the largest image uncompressed plus its headers and palette.
-constexpr std::uint64_t kMaxFileSize = std::uint64_t{kMaxImagePixels} * 4 + (1u << 20);
+constexpr std::uint64_t kMaxFileSize =
+    std::uint64_t{kMaxImageDimension} * kMaxImageDimension * 4 + (1u << 20);
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> magic) {
     return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
@@ -22,13 +23,9 @@ void checkImageSize(std::int64_t width, std::int64_t height) {
         throw ImageDecodeError("image has no pixels");
     }
     if (width > kMaxImageDimension || height > kMaxImageDimension) {
-        throw ImageDecodeError("image is larger than " + std::to_string(kMaxImageDimension) +
-                               " pixels on a side");
-    }
-    if (width * height > kMaxImagePixels) {
         throw ImageDecodeError(std::to_string(width) + "x" + std::to_string(height) +
-                               " image has more than " + std::to_string(kMaxImagePixels) +
-                               " pixels");
+                               " image is larger than " + std::to_string(kMaxImageDimension) +
+                               " pixels on a side");
     }
 }
 

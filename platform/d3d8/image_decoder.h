@@ -18,13 +18,12 @@ struct DecodedImage {
 };
 
 // Larger images are refused, so that a damaged header cannot ask for a huge allocation: at most
-// kMaxImageDimension pixels on a side and kMaxImagePixels in all (64 MB decoded). The game's
-// largest image has 4096 pixels.
-constexpr std::uint32_t kMaxImageDimension = 16384;
-constexpr std::uint32_t kMaxImagePixels = 4096 * 4096;
+// kMaxImageDimension pixels on a side (64 MB decoded at most), the device's largest texture side.
+// The game's own images are at most 128 pixels on a side.
+constexpr std::uint32_t kMaxImageDimension = 4096;
 
-// Throws ImageDecodeError unless both sizes lie in 1 .. kMaxImageDimension and the image has at
-// most kMaxImagePixels. The decoders call it on the header's sizes, before they allocate pixels.
+// Throws ImageDecodeError unless both sizes lie in 1 .. kMaxImageDimension. The decoders call it
+// on the header's sizes, before they allocate pixels.
 void checkImageSize(std::int64_t width, std::int64_t height);
 
 // Decodes the file's bytes, recognising the format by its content (not its name).

@@ -1,8 +1,16 @@
 // Keeps machines that open connections and never finish them from holding the host's ENet peers.
 // A connection is unfinished until the game has been told of it: ENet's handshake, the library's
 // own (acceptance and first clock sample) and a refusal that the other end never acknowledges all
-// count. At most a few are unfinished per source address (IP and port): further connection
-// requests from it are dropped unread. Each unfinished connection ends after a time limit.
+// count. Connection requests are admitted by their source:
+// - from one UDP socket (address and port), at most a few unfinished connections;
+// - from one address, at most a few more (several programs behind one address still join at once);
+//   a request beyond that takes the place of that address's oldest connection that has not answered
+//   the host at all, or is dropped unread when every one of them has;
+// - when every ENet peer is taken, the oldest connection that has not answered gives way, so that
+//   requests from many addresses cannot keep a newcomer out either.
+// A connection that gives way is told so (Reason::Busy), and its machine asks again. A connection
+// that has answered never gives way to a request; each unfinished connection ends after a time
+// limit.
 #pragma once
 
 #include <enet/enet.h>
@@ -18,7 +26,8 @@ public:
     // Whether the game has been told of the connection of the peer.
     using Finished = bool (*)(const ENetPeer& peer);
 
-    static constexpr int maxUnfinishedPerAddress = 2;
+    static constexpr int maxUnfinishedPerSocket = 2;
+    static constexpr int maxUnfinishedPerAddress = 4;
     static constexpr Clock::duration handshakeLimit = std::chrono::seconds(2);
 
     explicit Admission(Finished finished) : finished_(finished) {}
@@ -48,7 +57,15 @@ public:
 
 private:
     static int intercept(ENetHost* host, ENetEvent* event);
-    bool refuses(const ENetAddress& from, const enet_uint8* data, std::size_t length) const;
+    // Whether the datagram is to be dropped unread; makes room for a request that is admitted.
+    bool refuses(const ENetAddress& from, const enet_uint8* data, std::size_t length);
+    bool unfinished(const ENetPeer& peer) const;
+    // The oldest connection that has not answered the host and whose peer passes the filter.
+    template <class Filter>
+    ENetPeer* oldestSilent(Filter filter) const;
+    void giveWay(ENetPeer* peer);
+    // Notes the admission time on the peer that ENet takes for the request it is about to read.
+    void stampFreePeer(Clock::time_point now);
 
     Finished finished_;
     ENetHost* host_ = nullptr;

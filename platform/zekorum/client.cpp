@@ -32,7 +32,7 @@ bool ZekClient::connect(const char* address, std::uint16_t port, std::uint16_t l
     ENetAddress local{};
     local.host = ENET_HOST_ANY;
     local.port = localPort;
-    return open(local, 1);
+    return open(local, 1, "ZekClientInterface::connect");
 }
 
 void ZekClient::disconnect() {
@@ -77,7 +77,12 @@ void ZekClient::begin() {
         return;
     }
     address.port = port_;
-    ENetPeer* peer = enet_host_connect(host_, &address, channelCount, connectMagic);
+    hostAddress_ = address;
+    connectToHost();
+}
+
+void ZekClient::connectToHost() {
+    ENetPeer* peer = enet_host_connect(host_, &hostAddress_, channelCount, connectMagic);
     if (peer == nullptr) {
         end();
         return;
@@ -113,6 +118,12 @@ void ZekClient::onDisconnect(std::uint32_t data) {
         pushEvent(reason == Reason::Kicked ? NetEvent::Kicked : NetEvent::ConnectionLost, hostPlayer);
     } else if (reason == Reason::Full) {
         pushEvent(NetEvent::ServerFull, noPlayerId);
+    } else if (reason == Reason::Busy) {
+        // The game's own time limit bounds the attempts.
+        link_ = Link{};
+        accepted_ = false;
+        connectToHost();
+        return;
     }
     end();
 }

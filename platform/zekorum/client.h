@@ -28,6 +28,8 @@ public:
 
 private:
     void begin() override;
+    // Asks the host for a connection; ends the attempt when ENet cannot.
+    void connectToHost();
     void handle(const ENetEvent& event) override;
     void dispatch(ENetPacket* packet, std::uint8_t channel, std::uint16_t target, bool broadcast) override;
     void tick(std::int64_t now) override;
@@ -44,6 +46,7 @@ private:
     // Fixed at connect; the service thread reads them.
     std::string address_;
     std::uint16_t port_ = 0;
+    ENetAddress hostAddress_{};  // the host, once resolved (service thread)
 
     // Service thread only.
     Link link_;

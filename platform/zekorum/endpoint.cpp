@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 namespace zekorum {
 
@@ -35,13 +38,21 @@ void initializeEnet() {
 
 Endpoint::Endpoint() { initializeEnet(); }
 
-bool Endpoint::open(const ENetAddress& address, std::size_t peerCount) {
+bool Endpoint::open(const ENetAddress& address, std::size_t peerCount, const char* caller) {
     if (isOpen()) return false;
     active_ = tuning_;
     ENetHost* host = enet_host_create(&address, peerCount, channelCount, 0, 0);
-    if (host == nullptr) return false;
+    if (host == nullptr) {
+        // The game's own message names neither the port nor the cause (ENet keeps the socket
+        // call's error: what follows the failed bind only frees memory).
+        const int error = errno;
+        std::fprintf(stderr, "%s: UDP port %u cannot be bound: %s\n", caller,
+                     unsigned{address.port}, std::strerror(error));
+        return false;
+    }
     const int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wakeFd < 0) {
+        std::fprintf(stderr, "%s: no wake-up event: %s\n", caller, std::strerror(errno));
         enet_host_destroy(host);
         return false;
     }

@@ -54,8 +54,9 @@ protected:
     ~Endpoint() = default;
 
     // ---- game thread ----
-    // Binds the socket and starts the service thread; false when already open or not bound.
-    bool open(const ENetAddress& address, std::size_t peerCount);
+    // Binds the socket and starts the service thread; false when already open or not bound (why
+    // goes to standard error, after the caller's name).
+    bool open(const ENetAddress& address, std::size_t peerCount, const char* caller);
     // Ends the connections gracefully, after what the game sent before (within a bounded time),
     // stops the service thread, closes the socket and drops what waits in the queues. Safe when
     // not open and repeated.

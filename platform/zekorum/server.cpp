@@ -22,7 +22,7 @@ bool ZekServer::start(int maxPlayers, int, int, std::uint16_t port) {
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = port;
-    return open(address, slots_ + sparePeers);
+    return open(address, slots_ + sparePeers, "ZekServerInterface::start");
 }
 
 void ZekServer::stop() { close(); }

@@ -24,8 +24,9 @@ inline constexpr std::uint16_t maxClients = 15;
 inline constexpr std::uint16_t hostPlayer = 15;
 
 // The data of ENet's disconnect command: why a connection ends. A peer that times out or is reset
-// gives Lost.
-enum class Reason : std::uint32_t { Lost = 0, Stop = 1, Full = 2, Kicked = 3, Leave = 4 };
+// gives Lost. Busy: the host gave the place of a connection it had not yet accepted to a newer
+// request (a flood of them); the joining machine asks again.
+enum class Reason : std::uint32_t { Lost = 0, Stop = 1, Full = 2, Kicked = 3, Leave = 4, Busy = 5 };
 
 enum class FrameType : std::uint8_t { Accept = 1, ClockRequest = 2, ClockReply = 3 };
 

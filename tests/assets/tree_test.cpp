@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 
@@ -40,8 +41,10 @@ public:
 
 TEST(DataTree, TwoRunsWriteIdenticalTrees) {
     TempFolder first, second;
-    ASSERT_EQ(runGenerator(first.path.string()), 0);
+    // Side by side: in a sanitizer build on a busy machine each run takes minutes.
+    auto firstRun = std::async(std::launch::async, runGenerator, first.path.string());
     ASSERT_EQ(runGenerator(second.path.string()), 0);
+    ASSERT_EQ(firstRun.get(), 0);
     const auto a = readTree(first.path);
     const auto b = readTree(second.path);
     // pyrelle.cfg, 10 maps, 211 sprite frames, 14 tiles, 17 panel images, 13 sounds.

@@ -14,6 +14,7 @@
 #include "player_screen.h"
 #include "tests/programs/game_directory.h"
 #include "tests/programs/network_state.h"
+#include "tests/programs/own_network.h"
 #include "tests/programs/program_process.h"
 
 namespace {
@@ -37,6 +38,8 @@ const std::string oneHitConfig =
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string& failure = enterOwnNetwork(); !failure.empty())
+            GTEST_SKIP() << failure;
         testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         directory = fs::temp_directory_path() /
                     ("pyrelle_players_" + std::to_string(getpid()) + "_" + testName);
@@ -56,7 +59,7 @@ protected:
         run = startProgram(programPath(program), where.string(),
                            {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
         started.push_back(run);
-        const std::optional<std::string> window = windowOf(run.pid, 20s);
+        const std::optional<std::string> window = windowOf(run.pid, 60s);
         EXPECT_TRUE(window.has_value()) << program << ": " << readFile(run.stderrPath);
         return window.value_or("");
     }
@@ -75,7 +78,7 @@ bool showsBothFigures(const std::string& window) {
 // Presses Escape and answers the exit code and standard error.
 std::pair<int, std::string> quit(const std::string& window, const ProgramRun& run) {
     pressKey(window, "Escape");
-    return {waitForExit(run, 20s).value_or(-1), readFile(run.stderrPath)};
+    return {waitForExit(run, 60s).value_or(-1), readFile(run.stderrPath)};
 }
 
 TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeTheMap) {
@@ -83,7 +86,7 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
     ProgramRun run;
     const std::string window = launch("pyrelle-local", "local", run);
     const fs::path where = directory / "local";
-    ASSERT_TRUE(waitFor([&] { return showsBothFigures(window); }, 10s))
+    ASSERT_TRUE(waitFor([&] { return showsBothFigures(window); }, 60s))
         << keepShot(window, shotName("start"));
     keepShot(window, shotName("start"));
     const auto start = readMatchState(run.pid, where);
@@ -100,7 +103,7 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
             const auto state = readMatchState(run.pid, where);
             return state && state->figures.at(1).dead && !state->figures.at(0).dead;
         },
-        10s));
+        60s));
     keepShot(window, shotName("death"));
     EXPECT_TRUE(waitFor(
         [&] {
@@ -108,8 +111,8 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
             return state && state->wins.at(0) == 1 && state->wins.at(1) == 0 &&
                    !state->figures.at(1).dead && state->figures.at(1).hp == 1;
         },
-        10s));
-    EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 10s));
+        60s));
+    EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 60s));
     keepShot(window, shotName("next_round"));
 
     for (const int map : {3, 0}) {
@@ -119,7 +122,7 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
                 const auto state = readMatchState(run.pid, where);
                 return state && state->map == map;
             },
-            10s))
+            60s))
             << "map " << map;
         keepShot(window, shotName("map" + std::to_string(map)));
     }
@@ -134,7 +137,7 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
 bool pressF1(const std::string& window, const std::string& geometry) {
     commandOutput("timeout 20 xdotool windowfocus --sync " + window +
                   " sleep 0.25 keydown F1 sleep 0.2 keyup F1 2>/dev/null");
-    return waitFor([&] { return geometryOf(window) == geometry; }, 5s);
+    return waitFor([&] { return geometryOf(window) == geometry; }, 60s);
 }
 
 TEST_F(PlayerTest, F1GoesToFullScreenAndBackToTheWindowsPlaceAndSize) {
@@ -143,17 +146,17 @@ TEST_F(PlayerTest, F1GoesToFullScreenAndBackToTheWindowsPlaceAndSize) {
     if (!manager.running()) GTEST_SKIP() << "no window manager (evilwm) to take full screen";
     ProgramRun run;
     const std::string window = launch("pyrelle-local", "local", run);
-    ASSERT_TRUE(waitFor([&] { return showsBothFigures(window); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return showsBothFigures(window); }, 60s));
     const std::string windowed = geometryOf(window);
     EXPECT_NE(windowed.find(" 800x600"), std::string::npos) << windowed;
     keepShot("root", shotName("windowed"));
 
     EXPECT_TRUE(pressF1(window, "0,0 " + displaySize())) << geometryOf(window);
-    EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 10s));
+    EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 60s));
     keepShot("root", shotName("full_screen"));
 
     EXPECT_TRUE(pressF1(window, windowed)) << geometryOf(window);
-    EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 10s));
+    EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 60s));
     keepShot("root", shotName("windowed_again"));
 
     const auto [exitCode, errors] = quit(window, run);
@@ -167,10 +170,10 @@ TEST_F(PlayerTest, HostAndJoiningProgramShowBothFiguresAndEndWithEscape) {
     const std::string hostWindow = launch("pyrelle-server", "host", host);
     // The host's window opens before its data loads and its port opens: it serves once it draws
     // its figure.
-    ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(hostWindow)) >= 1; }, 20s));
+    ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(hostWindow)) >= 1; }, 60s));
     const std::string guestWindow = launch("pyrelle-client", "guest", guest);
     for (const auto& [window, name] : {std::pair{hostWindow, "host"}, {guestWindow, "guest"}}) {
-        EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 20s)) << name;
+        EXPECT_TRUE(waitFor([&] { return showsBothFigures(window); }, 60s)) << name;
         keepShot(window, shotName(name));
     }
     for (const auto& [window, run] : {std::pair{guestWindow, guest}, {hostWindow, host}}) {
@@ -254,7 +257,7 @@ TEST_F(PlayerTest, EachMissingFileAtStartUpIsShownAndEndsEveryProgramWithOne) {
             const ProgramRun started =
                 startProgram(programPath(program), directory.string(),
                              {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-            EXPECT_EQ(waitForExit(started, 20s), std::optional<int>(1)) << program;
+            EXPECT_EQ(waitForExit(started, 60s), std::optional<int>(1)) << program;
             // The message is the program's one error box; a sanitizer's summary may follow it.
             const std::string errors = readFile(started.stderrPath);
             const std::string shown = "Super Pyrelle Error: " + missing.message + "\n";

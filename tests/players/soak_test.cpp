@@ -18,6 +18,7 @@
 #include "player_screen.h"
 #include "tests/programs/game_directory.h"
 #include "tests/programs/network_state.h"
+#include "tests/programs/own_network.h"
 #include "tests/programs/program_process.h"
 
 namespace {
@@ -68,6 +69,8 @@ class SoakTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+        if (const std::string& failure = enterOwnNetwork(); !failure.empty())
+            GTEST_SKIP() << failure;
         directory = fs::temp_directory_path() / ("pyrelle_soak_" + std::to_string(getpid()));
         fs::create_directories(directory);
     }
@@ -89,7 +92,7 @@ protected:
                                    {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
         machines.push_back(machine);
         Machine& started = machines.back();
-        started.window = windowOf(started.run.pid, 20s).value_or("");
+        started.window = windowOf(started.run.pid, 60s).value_or("");
         EXPECT_FALSE(started.window.empty()) << name << ": " << readFile(started.run.stderrPath);
         return started;
     }
@@ -122,7 +125,7 @@ protected:
                     difference = sameRound ? valuesDisagreement(*host, *other) : "";
                     return difference.empty();
                 },
-                25s);
+                60s);
             EXPECT_EQ(difference, "") << machines[guest].name;
             if (!difference.empty() && !keptDisagreement) keepStates(machines[guest]);
         }
@@ -157,7 +160,7 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
     launch("pyrelle-server", "host", 1);
     // The host's window opens before its data loads and its port opens: it serves once it draws
     // its figure.
-    ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(machines[0].window)) >= 1; }, 20s))
+    ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(machines[0].window)) >= 1; }, 60s))
         << readFile(machines[0].run.stderrPath);
     for (int client = 1; client <= 3; ++client) {
         launch("pyrelle-client", "guest" + std::to_string(client), client);
@@ -166,7 +169,7 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                 const auto state = readMatchState(machines[0].run.pid, machines[0].directory);
                 return state && state->players.size() == static_cast<std::size_t>(client + 1);
             },
-            20s))
+            60s))
             << "guest " << client
             << " was not listed on the host: " << readFile(machines.back().run.stderrPath);
     }
@@ -227,7 +230,7 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                 difference = host && other ? disagreement(*host, *other) : "no state";
                 return difference.empty();
             },
-            20s))
+            60s))
             << machines[guest].name << ": " << difference << "\nhost:\n"
             << readFile((machines[0].directory / "pyrelle-state.txt").string()) << "\n"
             << machines[guest].name << ":\n"
@@ -236,7 +239,7 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
 
     for (auto machine = machines.rbegin(); machine != machines.rend(); ++machine) {
         pressKey(machine->window, "Escape");
-        EXPECT_EQ(waitForExit(machine->run, 20s), std::optional<int>(0)) << machine->name;
+        EXPECT_EQ(waitForExit(machine->run, 60s), std::optional<int>(0)) << machine->name;
         EXPECT_EQ(readFile(machine->run.stderrPath), "") << machine->name;
     }
 }

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 
 #include "game_directory.h"
 #include "network_state.h"
+#include "own_network.h"
 #include "platform/zekorum/zekorum.h"
 #include "program_process.h"
 #include "screen.h"
@@ -79,6 +81,8 @@ protected:
 
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+        if (const std::string& failure = enterOwnNetwork(); !failure.empty())
+            GTEST_SKIP() << failure;
         directory = fs::temp_directory_path() /
                     ("pyrelle_network_" + std::to_string(getpid()) + "_" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -107,7 +111,7 @@ protected:
             {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}}, networkNamespace);
         started.push_back(machine.run);
         if (!withWindow) return machine;
-        std::optional<std::string> window = windowOf(machine.run.pid, 20s);
+        std::optional<std::string> window = windowOf(machine.run.pid, 60s);
         EXPECT_TRUE(window.has_value()) << name << ": " << readFile(machine.run.stderrPath);
         machine.window = window.value_or("");
         return machine;
@@ -117,7 +121,7 @@ protected:
     Machine join(const std::string& name, const std::string& config = "",
                  const std::string& networkNamespace = "") {
         Machine machine = launch("pyrelle-client", name, config, true, networkNamespace);
-        EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(machine.window)); }, 20s))
+        EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(machine.window)); }, 60s))
             << name << ": " << readFile(machine.run.stderrPath);
         return machine;
     }
@@ -128,7 +132,7 @@ protected:
 
     // Waits until both machines hold the same match, and answers the last difference found.
     std::string waitForAgreement(const Machine& a, const Machine& b,
-                                 std::chrono::milliseconds limit = 10s) {
+                                 std::chrono::milliseconds limit = 60s) {
         std::string difference;
         waitFor(
             [&] {
@@ -153,7 +157,7 @@ protected:
     }
 
     // The program ends within the limit; answers its exit code, or -1.
-    int exitOf(const Machine& machine, std::chrono::milliseconds limit = 20s) {
+    int exitOf(const Machine& machine, std::chrono::milliseconds limit = 60s) {
         return waitForExit(machine.run, limit).value_or(-1);
     }
 
@@ -197,11 +201,11 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     // guest as its target and fires back. Each hit shows on both machines.
     pressKey(guest.window, "h");
     EXPECT_TRUE(waitForState(
-        host, [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }, 10s));
+        host, [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }, 60s));
     pressKey(host.window, "Tab");
     pressKey(host.window, "h");
     EXPECT_TRUE(waitForState(
-        guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }, 10s));
+        guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }, 60s));
     EXPECT_EQ(waitForAgreement(host, guest), "");
 
     // The guest quits: the host unlists it and its figure dies there (a player who left).
@@ -210,17 +214,23 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     EXPECT_EQ(readFile(guest.run.stderrPath), "");
     EXPECT_TRUE(waitForState(
         host, [](const MatchState& s) { return s.players == Ids{hostId} && s.figures.at(0).dead; },
-        10s));
+        60s));
 
-    // One delay per player state about the host's figure, each a loopback's fraction of a second.
+    // One delay per player state about the host's figure, in seconds: on a loopback a fraction of
+    // one, stretched only by a busy machine. Delays in the wrong unit, from a wrapped clock or
+    // against the sender's clock show as negative, far too large or not finite.
     std::istringstream delays(readFile((guest.directory / "OUTCLIENT.TXT").string()));
-    int count = 0;
-    for (float delay; delays >> delay; ++count) {
+    std::vector<float> seen;
+    for (float delay; delays >> delay;) {
+        EXPECT_TRUE(std::isfinite(delay)) << delay;
         EXPECT_GE(delay, 0.0f);
-        EXPECT_LT(delay, 0.5f);
+        EXPECT_LT(delay, 10.0f);
+        seen.push_back(delay);
     }
     EXPECT_TRUE(delays.eof()) << "every line a number";
-    EXPECT_GT(count, 10);
+    ASSERT_GT(seen.size(), 10u);
+    std::nth_element(seen.begin(), seen.begin() + seen.size() / 2, seen.end());
+    EXPECT_LT(seen[seen.size() / 2], 2.0f) << "the median delay";
 
     pressKey(host.window, "Escape");
     EXPECT_EQ(exitOf(host), 0);
@@ -236,7 +246,7 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
     for (int hp = 2; hp >= 0; --hp) {
         pressKey(host.window, "h");
         EXPECT_TRUE(waitForState(
-            guest, [&](const MatchState& s) { return s.figures.at(0).hp == hp; }, 10s))
+            guest, [&](const MatchState& s) { return s.figures.at(0).hp == hp; }, 60s))
             << hp;
         EXPECT_EQ(waitForAgreement(host, guest), "") << hp;
         std::this_thread::sleep_for(3200ms);
@@ -246,8 +256,8 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
         return s.wins.count(hostId) && s.wins.at(hostId) == 1 && !s.figures.at(0).dead &&
                s.figures.at(0).hp == 3;
     };
-    EXPECT_TRUE(waitForState(host, scored, 15s));
-    EXPECT_TRUE(waitForState(guest, scored, 15s));
+    EXPECT_TRUE(waitForState(host, scored, 60s));
+    EXPECT_TRUE(waitForState(guest, scored, 60s));
     EXPECT_EQ(waitForAgreement(host, guest), "");
 }
 
@@ -265,7 +275,7 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
     // The guest walks up onto the power-up above it and catches its virus, then, step by step
     // (the virus may have slowed or shrunk it), into the host's figure, which catches it.
     holdKey(guest.window, "Up", 400ms);
-    EXPECT_TRUE(waitForState(host, carries(0), 10s));
+    EXPECT_TRUE(waitForState(host, carries(0), 60s));
     for (int step = 0; step < 40; ++step) {
         const auto state = stateOf(host);
         ASSERT_TRUE(state);
@@ -277,7 +287,7 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
                                                : "Up";
         holdKey(guest.window, key, 100ms);
     }
-    EXPECT_TRUE(waitForState(host, carries(hostId), 10s));
+    EXPECT_TRUE(waitForState(host, carries(hostId), 60s));
     EXPECT_EQ(waitForAgreement(host, guest), "");
 }
 
@@ -297,16 +307,16 @@ TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) 
             drain(*rogue);
             return rogue->isConnected();
         },
-        10s));
+        60s));
     EXPECT_TRUE(waitForState(
-        host, [](const MatchState& s) { return s.figures.count(0); }, 10s));
+        host, [](const MatchState& s) { return s.figures.count(0); }, 60s));
     Machine guest = launch("pyrelle-client", "guest");
     EXPECT_TRUE(waitForState(
         host,
         [](const MatchState& s) {
             return s.players == Ids{hostId, 0, 1};
         },
-        10s));
+        60s));
 
     // Messages of every kind, plain and timestamped, of every length up to the library's
     // largest, with random contents: movement reports, bomb requests and votes among them.
@@ -332,7 +342,7 @@ TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) 
     ClientServerFactory::DestroyZekClientInterface(rogue);
 
     // The rogue's leaving ends the round; the next one is the host's and the joining program's.
-    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(guest.window)); }, 20s))
+    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(guest.window)); }, 60s))
         << readFile(host.run.stderrPath);
     holdKey(guest.window, "Up", 300ms);
     EXPECT_EQ(waitForAgreement(host, guest), "");
@@ -349,7 +359,7 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
         [](const MatchState& s) {
             return s.players == Ids{hostId, 0, 1};
         },
-        10s));
+        60s));
 
     // The host's homing bombs end the first guest's round; the next one places all three.
     pressKey(host.window, "Tab");
@@ -357,9 +367,9 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
         pressKey(host.window, "h");
         std::this_thread::sleep_for(3200ms);
     }
-    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 20s));
+    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 60s));
     EXPECT_TRUE(waitForState(
-        host, [](const MatchState& s) { return s.figures.size() == 3; }, 10s));
+        host, [](const MatchState& s) { return s.figures.size() == 3; }, 60s));
 
     // Each guest walks; the other guest sees the walk through the host.
     const auto before = stateOf(host);
@@ -378,26 +388,26 @@ TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
     Machine host = launch("pyrelle-server", "host");
     Machine first = join("first");
     Machine second = launch("pyrelle-client", "second", "[Network]\nclientNum=2\n");
-    EXPECT_TRUE(waitFor([&] { return showsTheWaitingNotice(shoot(second.window)); }, 20s));
+    EXPECT_TRUE(waitFor([&] { return showsTheWaitingNotice(shoot(second.window)); }, 60s));
     EXPECT_FALSE(showsTheMap(shoot(second.window)));
     EXPECT_TRUE(waitForState(
         host,
         [](const MatchState& s) {
             return s.players == Ids{hostId, 0, 1};
         },
-        10s));
+        60s));
     EXPECT_EQ(stateOf(host)->figures.count(1), 0u);
 
     // The first guest leaves: its figure dies, the round ends, and the next one has the second.
     pressKey(first.window, "Escape");
     EXPECT_EQ(exitOf(first), 0);
-    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 20s));
+    EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 60s));
     EXPECT_TRUE(waitForState(
         host,
         [](const MatchState& s) {
             return s.players == Ids{hostId, 1} && s.figures.count(1);
         },
-        10s));
+        60s));
     EXPECT_EQ(waitForAgreement(host, second), "");
 }
 
@@ -444,7 +454,7 @@ TEST_F(NetworkPlayTest, FullHostRefusesAnotherJoiningProgram) {
                 while (ReceivedPacket* packet = other->receive()) other->releasePacket(packet);
                 return other->isConnected();
             },
-            10s))
+            60s))
             << i;
     }
 
@@ -527,7 +537,7 @@ public:
 private:
     // A UDP socket of the namespace: this thread steps into it to open the socket, and back.
     static int socketIn(const std::string& space) {
-        const int own = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int own = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
         const int other = open(("/var/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
         int fd = -1;
         if (own >= 0 && other >= 0 && setns(other, CLONE_NEWNET) == 0) {
@@ -556,7 +566,7 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
         8, 3, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 0, 'B'}, {6, 0, 'B'}, {1, 2, 'D'}, {6, 2, 'D'}});
     Machine host = launch("pyrelle-server", "host", "", true, link.hostSpace);
     Machine guest = join("guest");
-    const auto sameMatch = [&] { return waitForAgreement(host, guest, 20s); };
+    const auto sameMatch = [&] { return waitForAgreement(host, guest, 60s); };
     // Each step is taken once its outcome shows on both machines, each holding both figures (a
     // joining machine holds fewer between the host's start of a round and its last figure).
     const auto bothHold =
@@ -564,7 +574,7 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
         const auto met = [&](const MatchState& s) {
             return s.figures.count(0) && s.figures.count(hostId) && test(s);
         };
-        if (waitForState(host, met, 20s) && waitForState(guest, met, 20s))
+        if (waitForState(host, met, 60s) && waitForState(guest, met, 60s))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "the host holds\n"

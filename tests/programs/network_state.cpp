@@ -45,7 +45,9 @@ std::optional<MatchState> readMatchState(pid_t program, const fs::path& director
     const fs::path file = directory / "pyrelle-state.txt";
     fs::remove(file);
     if (kill(program, SIGUSR1) != 0) return std::nullopt;
-    for (int attempt = 0; attempt < 150; ++attempt) {
+    // A program slowed down by a busy machine may take seconds to answer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::ifstream in(file);
         if (in) return parse(in);

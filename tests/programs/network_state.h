@@ -26,7 +26,7 @@ struct MatchState {
     std::map<int, FigureState> figures;
 };
 
-// Asks the program for its state and reads it, or nothing when none comes within a few seconds.
+// Asks the program for its state and reads it, or nothing when none comes within half a minute.
 std::optional<MatchState> readMatchState(pid_t program, const std::filesystem::path& directory);
 
 // "" when the two states agree: the same map, players and figures with the same life and values,

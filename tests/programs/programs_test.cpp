@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "game_directory.h"
+#include "own_network.h"
 #include "program_process.h"
 #include "screen.h"
 #include "tests/support/image_bombs.h"
+#include "tests/support/riff.h"
 
 namespace {
 
@@ -32,16 +34,19 @@ void expectEachProgramFailsWith(const fs::path& directory, const std::string& er
     for (const char* program : programs) {
         ProgramRun run = startProgram(programPath(program), directory.string(),
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
         EXPECT_EQ(*exitCode, 1) << program;
         EXPECT_EQ(readFile(run.stderrPath), errors) << program;
     }
 }
 
+// Every test runs the programs in a network namespace of its own.
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const std::string& failure = enterOwnNetwork(); !failure.empty())
+            GTEST_SKIP() << failure;
         directory = fs::temp_directory_path() /
                     ("pyrelle_program_" + std::to_string(getpid()) + "_" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -59,7 +64,7 @@ TEST_F(ProgramTest, WithoutADisplayEachProgramReportsTheWindowAndEmptiesItsTrace
                                       {{"DISPLAY", std::nullopt},
                                        {"WAYLAND_DISPLAY", std::nullopt},
                                        {"SDL_VIDEODRIVER", "x11"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value()) << program << " did not end";
         EXPECT_EQ(*exitCode, 1) << program;
         EXPECT_NE(readFile(run.stderrPath).find("Super Pyrelle Error: Error Creating Window"),
@@ -70,10 +75,19 @@ TEST_F(ProgramTest, WithoutADisplayEachProgramReportsTheWindowAndEmptiesItsTrace
     }
 }
 
+// What the loaders write before the game's message when a relative path is missing.
+std::string missingFrom(const fs::path& directory, const std::string& file) {
+    return "\"" + file +
+           "\": cannot be opened: No such file or directory (the game's data is looked up in the "
+           "working directory \"" +
+           fs::canonical(directory).string() + "\")\n";
+}
+
 TEST_F(ProgramTest, WithoutItsDataEachProgramReportsTheFirstMissingFileAndEnds) {
     // Sounds load before textures; the first sound's file is the first one missing.
-    expectEachProgramFailsWith(directory,
-                               "Super Pyrelle Error: SoundSystem: Could not load sfx/expl00.wav\n");
+    expectEachProgramFailsWith(
+        directory, "CSoundManager::load: " + missingFrom(directory, "sfx/expl00.wav") +
+                       "Super Pyrelle Error: SoundSystem: Could not load sfx/expl00.wav\n");
 }
 
 // The game's data laid out in the test's folder, where a file can be replaced.
@@ -100,7 +114,7 @@ TEST_F(ProgramTest, AnImageBombInPlaceOfATextureEndsTheProgramWithItsReason) {
         {"jpeg", image_bombs::greyJpeg(4096, 4096, false),
          "JPEG image: Corrupt JPEG data: premature end of data segment"},
         {"png", image_bombs::blackOneBitPng(16384, 16384),
-         "PNG image: 16384x16384 image has more than 16777216 pixels"},
+         "PNG image: 16384x16384 image is larger than 4096 pixels on a side"},
     };
     copyGameData(directory);
     for (const auto& bomb : bombs) {
@@ -108,13 +122,132 @@ TEST_F(ProgramTest, AnImageBombInPlaceOfATextureEndsTheProgramWithItsReason) {
         writeFile(directory / "grfx/BodySuit/DownLeft0.dds", bomb.bytes);
         ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value()) << "did not end";
         EXPECT_EQ(*exitCode, 1);
         EXPECT_EQ(readFile(run.stderrPath),
                   std::string("D3DXCreateTextureFromFileA: \"grfx/BodySuit/DownLeft0.dds\": ") +
                       bomb.reason +
                       "\nSuper Pyrelle Error: Error creating tezman DownLeft textures\n");
+    }
+}
+
+// A sound file larger than a game sound can be, and a starting map cut short, end the program
+// with the game's own message after a line that names the file and the reason.
+TEST_F(ProgramTest, ADamagedSoundOrMapEndsTheProgramWithItsReason) {
+    riff::Bytes bigWave = riff::wave16(std::vector<std::int16_t>((16u << 20) / 2 + 1, 1000));
+    const struct {
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        std::string errors;
+    } damages[] = {
+        {"sfx/expl00.wav", std::move(bigWave),
+         "CSoundManager::load: \"sfx/expl00.wav\": its data is larger than 16777216 bytes, more "
+         "than a game "
+         "sound can be\nSuper Pyrelle Error: SoundSystem: Could not load sfx/expl00.wav\n"},
+        {"maps/map0.map",
+         {'2', ' ', '1', '\n', '0', ' ', '0', ' ', '1', '\n'},
+         "Map::load: \"maps/map0.map\": the file ends after 1 of its 2 tile records\n"
+         "Super Pyrelle Error: Error loading the starting map.\n"},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.file);
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        copyGameData(directory);
+        writeFile(directory / damage.file, damage.bytes);
+        ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
+                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        std::optional<int> exitCode = waitForExit(run, 60s);
+        ASSERT_TRUE(exitCode.has_value()) << "did not end";
+        EXPECT_EQ(*exitCode, 1);
+        EXPECT_EQ(readFile(run.stderrPath), damage.errors);
+    }
+}
+
+// A network namespace of the test's own, with its loopback up, so that the game's fixed ports are
+// free there whatever else runs on the machine; removed with the object.
+class NetworkSpace {
+public:
+    NetworkSpace() : name("pyrelle-ports-" + std::to_string(getpid())) {
+        for (const std::string& command :
+             {"ip netns add " + name, "ip -n " + name + " link set lo up"}) {
+            if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) continue;
+            failure = "cannot run \"" + command + "\" (needs root and iproute2)";
+            return;
+        }
+    }
+    ~NetworkSpace() { std::system(("ip netns del " + name + " >/dev/null 2>&1").c_str()); }
+    NetworkSpace(const NetworkSpace&) = delete;
+    NetworkSpace& operator=(const NetworkSpace&) = delete;
+
+    // Whether a UDP socket of the namespace is bound to the port.
+    bool bound(int port) const {
+        char hexPort[8];
+        std::snprintf(hexPort, sizeof hexPort, ":%04X ", port);
+        FILE* table = popen(("ip netns exec " + name + " cat /proc/net/udp").c_str(), "r");
+        if (table == nullptr) return false;
+        std::string text;
+        char chunk[4096];
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, table)) > 0;)
+            text.append(chunk, got);
+        pclose(table);
+        return text.find(hexPort) != std::string::npos;
+    }
+
+    const std::string name;
+    std::string failure;  // why the namespace could not be made; empty when it stands
+};
+
+// A second host, or a second joining program with the same clientNum (the local port 45240 +
+// clientNum), finds its port taken: it says which port and why at once, and ends with the game's
+// own message and status 1.
+TEST_F(ProgramTest, AProgramWhosePortIsTakenSaysWhichAndWhy) {
+    NetworkSpace space;
+    if (!space.failure.empty()) GTEST_SKIP() << space.failure;
+    const auto start = [&](const char* program, const char* name) {
+        const fs::path where = directory / name;
+        fs::create_directories(where);
+        copyGameData(where);
+        return startProgram(programPath(program), where.string(),
+                            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+                            space.name);
+    };
+    const auto waitUntilBound = [&](int port) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!space.bound(port) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100ms);
+        return space.bound(port);
+    };
+    ProgramRun host = start("pyrelle-server", "host");
+    ASSERT_TRUE(waitUntilBound(45236)) << readFile(host.stderrPath);
+    ProgramRun client = start("pyrelle-client", "client");  // clientNum=1 in the game's pyrelle.cfg
+    ASSERT_TRUE(waitUntilBound(45241)) << readFile(client.stderrPath);
+
+    const struct {
+        const char* program;
+        std::string errors;
+    } cases[] = {
+        {"pyrelle-server",
+         "ZekServerInterface::start: UDP port 45236 cannot be bound: Address already in use\n"
+         "Super Pyrelle Error: The server did not start properly\n"},
+        {"pyrelle-client",
+         "ZekClientInterface::connect: UDP port 45241 cannot be bound: Address already in use\n"
+         "Super Pyrelle Error: Failed to connect to specified IP (No response received in 5 "
+         "seconds).  "
+         "Restart client application to try again.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ProgramRun second = start(c.program, (std::string(c.program) + "-second").c_str());
+        std::optional<int> exitCode = waitForExit(second, 60s);
+        ASSERT_TRUE(exitCode.has_value()) << "did not end";
+        EXPECT_EQ(*exitCode, 1);
+        EXPECT_EQ(readFile(second.stderrPath), c.errors);
+    }
+    for (const ProgramRun& run : {client, host}) {
+        kill(run.pid, SIGTERM);
+        waitForExit(run, 20s);
     }
 }
 
@@ -127,7 +260,7 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
     int status = 0;
     ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
     kill(run.pid, SIGTERM);
-    std::optional<int> exitCode = waitForExit(run, 20s);
+    std::optional<int> exitCode = waitForExit(run, 60s);
     ASSERT_TRUE(exitCode.has_value());
     const std::string errors = readFile(run.stderrPath);
     EXPECT_EQ(*exitCode, 0) << errors;
@@ -136,15 +269,16 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
     EXPECT_EQ(errors.find("silent device"), errors.rfind("silent device")) << errors;
 }
 
-TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
+TEST_F(ProgramTest, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     for (const char* program : programs) {
         SCOPED_TRACE(program);
         ProgramRun run = startProgram(programPath(program), PYRELLE_PROGRAM_DIR,
                                       {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
         std::string geometry;
-        for (int attempt = 0; attempt < 100 && geometry.find("Geometry") == std::string::npos;
-             ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (geometry.find("Geometry") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(100ms);
             geometry = commandOutput(
                 "xdotool search --name '^Super Pyrelle$' getwindowgeometry 2>/dev/null");
@@ -154,7 +288,7 @@ TEST(Program, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
         EXPECT_NE(geometry.find("Geometry: 800x600"), std::string::npos) << geometry;
         // Closing: SDL turns the termination request into the window's close message.
         kill(run.pid, SIGTERM);
-        std::optional<int> exitCode = waitForExit(run, 20s);
+        std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value());
         EXPECT_EQ(*exitCode, 0) << readFile(run.stderrPath);
     }
@@ -250,29 +384,32 @@ protected:
 
 TEST_F(GameDirectoryTest, WithoutTheMapsFolderEachProgramReportsTheStartingMap) {
     prepare(directory, false);
-    expectEachProgramFailsWith(directory, "Super Pyrelle Error: Error loading the starting map.\n");
+    expectEachProgramFailsWith(directory,
+                               "Map::load: " + missingFrom(directory, "maps/map0.map") +
+                                   "Super Pyrelle Error: Error loading the starting map.\n");
 }
 
 TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEndsWithZero) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     prepare(directory, true);
     ProgramRun run = start("pyrelle-local", directory);
-    std::optional<std::string> window = windowOf(run.pid, 20s);
+    std::optional<std::string> window = windowOf(run.pid, 60s);
     ASSERT_TRUE(window.has_value()) << readFile(run.stderrPath);
-    EXPECT_EQ(waitForScreen(*window, meadowScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*window, meadowScreen, 60s), "");
 
     pressKey(*window, "3");
-    EXPECT_EQ(waitForScreen(*window, stripScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*window, stripScreen, 60s), "");
     // There is no map 1: the round on the strip goes on.
     pressKey(*window, "1");
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(misses(shoot(*window), stripScreen), "");
 
     pressKey(*window, "Escape");
-    std::optional<int> exitCode = waitForExit(run, 20s);
+    std::optional<int> exitCode = waitForExit(run, 60s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
-    EXPECT_EQ(readFile(run.stderrPath), "");
+    // The missing map is named, and nothing else is said.
+    EXPECT_EQ(readFile(run.stderrPath), "Map::load: " + missingFrom(directory, "maps/map1.map"));
 }
 
 // The UDP ports bound on this machine, from the kernel's socket table.
@@ -290,21 +427,21 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     prepare(joinDirectory, true);
 
     ProgramRun host = start("pyrelle-server", hostDirectory);
-    std::optional<std::string> hostWindow = windowOf(host.pid, 20s);
+    std::optional<std::string> hostWindow = windowOf(host.pid, 60s);
     ASSERT_TRUE(hostWindow.has_value()) << readFile(host.stderrPath);
-    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 60s), "");
     EXPECT_TRUE(udpPortBound(45236));
 
     ProgramRun join = start("pyrelle-client", joinDirectory);
-    std::optional<std::string> joinWindow = windowOf(join.pid, 20s);
+    std::optional<std::string> joinWindow = windowOf(join.pid, 60s);
     ASSERT_TRUE(joinWindow.has_value()) << readFile(join.stderrPath);
     // Both figures start on the meadow's one spawn point, so both views look alike.
-    EXPECT_EQ(waitForScreen(*joinWindow, meadowScreen, 10s), "");
-    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 10s), "");
+    EXPECT_EQ(waitForScreen(*joinWindow, meadowScreen, 60s), "");
+    EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 60s), "");
 
     // The joining player quits: no error, and the host plays on.
     pressKey(*joinWindow, "Escape");
-    std::optional<int> joinExit = waitForExit(join, 20s);
+    std::optional<int> joinExit = waitForExit(join, 60s);
     ASSERT_TRUE(joinExit.has_value());
     EXPECT_EQ(*joinExit, 0);
     EXPECT_EQ(readFile(join.stderrPath), "");
@@ -312,7 +449,7 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     EXPECT_EQ(waitpid(host.pid, nullptr, WNOHANG), 0) << "the host has ended";
 
     pressKey(*hostWindow, "Escape");
-    std::optional<int> hostExit = waitForExit(host, 20s);
+    std::optional<int> hostExit = waitForExit(host, 60s);
     ASSERT_TRUE(hostExit.has_value());
     EXPECT_EQ(*hostExit, 0);
     EXPECT_EQ(readFile(host.stderrPath), "");

@@ -1,5 +1,8 @@
 // The sound manager on the real (dummy) audio device, with its sound thread and a real window
 // that receives "WM_DSBPLAYEND".
+#include "sound/sound_manager.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +11,6 @@
 #include <thread>
 
 #include "sound/sound_data.h"
-#include "sound/sound_manager.h"
 #include "tests/support/riff.h"
 #include "tests/support/test_window.h"
 
@@ -83,6 +85,34 @@ TEST_F(SoundManagerTest, IdsCountFromZeroInLoadOrderAndAgainAfterReleaseAll) {
     manager.releaseAll();
     EXPECT_FALSE(manager.play(1));
     EXPECT_EQ(load(longSound), 0);
+}
+
+TEST_F(SoundManagerTest, AFileThatDoesNotLoadIsNamedWithItsReasonOnStandardError) {
+    riff::writeFile("manager_empty_form.wav", riff::riffForm("WAVE", {}));
+    riff::writeFile(
+        "manager_24_bit.wav",
+        riff::riffForm("WAVE", riff::join({riff::chunk("fmt ", riff::format(1, 22050, 24)),
+                                           riff::chunk("data", riff::Bytes(300, 0))})));
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"manager_missing.wav",
+         "\"manager_missing.wav\": cannot be opened: No such file or directory (the game's data is "
+         "looked "
+         "up in the working directory \""},
+        {"manager_empty_form.wav", "\"manager_empty_form.wav\": a chunk is missing"},
+        {"manager_24_bit.wav",
+         "\"manager_24_bit.wav\": DirectSound cannot make or fill a buffer for it"},
+    };
+    for (const auto& c : cases) {
+        int id = 99;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(manager.load(c.file, &id));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                    ::testing::StartsWith(std::string("CSoundManager::load: ") + c.reason));
+        EXPECT_EQ(id, 99);
+    }
 }
 
 TEST_F(SoundManagerTest, UnknownIdsAnswerFalseAndChangeNothing) {

@@ -1,11 +1,14 @@
 // The wave reader on small hand-made files (every result code) and on files made by sox.
+#include "sound/wave_file.h"
+
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "sound/wave_file.h"
 #include "tests/support/riff.h"
 
 using riff::Bytes;
@@ -107,6 +110,8 @@ TEST(WaveFile, RefusesBrokenFilesWithTheirCode) {
         {"no_data", riffForm("WAVE", fmt16()), 3},
         {"data_empty", riffForm("WAVE", join({fmt16(), chunk("data", {})})), 6},
         {"data_cut", riffForm("WAVE", join({fmt16(), chunk("data", someData, 1000)})), 10},
+        // A few bytes that declare 4 GB of data: refused before anything is taken for them.
+        {"data_huge", riffForm("WAVE", join({fmt16(), chunk("data", someData, 0xFFFFFFF0)})), 11},
     };
     for (const FailingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +121,31 @@ TEST(WaveFile, RefusesBrokenFilesWithTheirCode) {
         EXPECT_EQ(loaded.data, nullptr);
         EXPECT_EQ(loaded.size, 0u);
     }
+}
+
+// A sound file as large as a game sound may be loads; two bytes more of real samples are refused
+// with a reason that says so, before the samples are read.
+TEST(WaveFile, RefusesDataLargerThanAGameSoundCanBe) {
+    char pattern[] = "/tmp/pyrelle-wave-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder(pattern);
+    const struct {
+        UINT dataBytes;
+        int code;
+    } cases[] = {{maxWaveDataBytes, waveOk}, {maxWaveDataBytes + 2, waveTooLarge}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataBytes);
+        const std::string path = (folder / "big.wav").string();
+        riff::writeFile(path,
+                        riffForm("WAVE", join({fmt16(), chunk("data", Bytes(c.dataBytes, 0x40))})));
+        Loaded loaded(path);
+        EXPECT_EQ(loaded.code, c.code);
+        EXPECT_EQ(loaded.size, c.code == waveOk ? c.dataBytes : 0u);
+        EXPECT_EQ(loaded.data == nullptr, c.code != waveOk);
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(waveFileReason(waveTooLarge),
+              "its data is larger than 16777216 bytes, more than a game sound can be");
 }
 
 TEST(WaveFile, OpenOfAMissingFileHandsOutNothing) {

@@ -11,13 +11,8 @@
 #include "framework/config_file.h"
 #include "framework/globals.h"
 #include "match/game.h"
+#include "tests/support/game_inspector.h"
 #include "world/map.h"
-
-// What the world's tests read and set inside the match object.
-struct GameInspector {
-    static void setMap(Game& match, std::unique_ptr<Map> map) { match.map = std::move(map); }
-    static bool reloadRequested(Game& match) { return match.reloadRequested; }
-};
 
 // Sets the globals config and game for its lifetime.
 class LocalMatch {
@@ -37,5 +32,5 @@ public:
     LocalMatch(const LocalMatch&) = delete;
     LocalMatch& operator=(const LocalMatch&) = delete;
 
-    void setMap(std::unique_ptr<Map> map) { GameInspector::setMap(*game, std::move(map)); }
+    void setMap(std::unique_ptr<Map> map) { GameInspector{*game}.map() = std::move(map); }
 };

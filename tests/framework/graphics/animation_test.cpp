@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

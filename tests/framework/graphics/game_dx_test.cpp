@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/window_proc.h"
-#include "main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // coming back as the window procedure sees it.
 #include "framework/keyboard_device.h"
 
-#include "main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

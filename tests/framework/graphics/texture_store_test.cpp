@@ -11,7 +11,7 @@
 #include "framework/texture_manager.h"
 #include "framework/texture_set.h"
 #include "framework/tez_exception.h"
-#include "main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

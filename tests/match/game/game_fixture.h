@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/graphics/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 #include "world/character_stats.h"
 #include "match/game.h"
 #include "match/game_messages.h"
 #include "fake_library.h"
-#include "game_inspector.h"
+#include "tests/support/game_inspector.h"
 
 class GameTest : public MainWindowFixture {
 protected:

@@ -15,85 +15,66 @@ namespace imaging {
 namespace {
 
 using test::readBytes;
-using test::referenceDecode;
 using test::sameImage;
 using test::ScratchFolder;
+using test::storedDecode;
+using test::storedFile;
 using test::writeBytes;
 
-const std::string kOpaque = "-size 37x21 -seed 7 plasma:fractal";
-const std::string kTranslucent = kOpaque + " -alpha set -channel A -fx '(i+2*j)/(w+2*h)' +channel";
-
 struct FileCase {
-    const char* name;
-    std::string arguments;  // convert's arguments before the output file
-    const char* file;       // the output, its prefix choosing ImageMagick's writer
+    const char* file;  // in the test data's "images" folder, made by its make.py
     // Per channel: ImageMagick truncates where we round when it narrows 16-bit PNG channels,
     // and it widens 5- and 6-bit channels differently; DXT and JPEG decoders differ in rounding.
     int tolerance;
 };
 
-// Every file is compared with ImageMagick's decoding of the same file.
+// Every file is compared with ImageMagick's decoding of the same file, kept beside it.
 const FileCase kFileCases[] = {
-    {"DdsUncompressedRgb", kOpaque + " -define dds:compression=none", "a.dds", 0},
-    {"DdsUncompressedArgb", kTranslucent + " -define dds:compression=none", "a.dds", 0},
-    {"DdsDxt1OddSize", kOpaque + " -define dds:compression=dxt1", "a.dds", 1},
-    {"DdsDxt5",
-     "-size 64x32 -seed 5 plasma:fractal -alpha set -channel A -fx 'i/w' +channel"
-     " -define dds:compression=dxt5",
-     "a.dds", 1},
-    {"Bmp24", kOpaque, "bmp3:a.bmp", 0},
-    {"Bmp32", kOpaque + " -alpha set -define bmp3:alpha=true", "bmp3:a.bmp", 0},
-    {"Bmp8Palette", kOpaque + " -colors 200 -type palette -compress none", "bmp3:a.bmp", 0},
-    {"Bmp4Palette", kOpaque + " -colors 12 -type palette", "bmp3:a.bmp", 0},
-    {"Bmp1Palette", kOpaque + " -monochrome", "bmp3:a.bmp", 0},
-    {"BmpCoreHeader", kOpaque, "bmp2:a.bmp", 0},
-    {"BmpBitfieldsArgb32", kTranslucent, "bmp:a.bmp", 0},
-    {"BmpBitfieldsRgb565", kOpaque + " -define bmp:subtype=RGB565", "bmp:a.bmp", 1},
-    {"PngRgb", kOpaque, "png24:a.png", 0},
-    {"PngRgba16", kTranslucent, "png64:a.png", 1},
-    {"PngPalette", kOpaque + " -colors 200", "png8:a.png", 0},
-    {"PngPaletteTransparency", kOpaque + " -alpha set -channel A -fx 'i>j' +channel", "png8:a.png",
-     0},
-    {"PngGrey", kOpaque + " -colorspace gray -depth 8", "a.png", 0},
-    {"PngGrey2Bit", kOpaque + " -colorspace gray -depth 2", "a.png", 0},
-    {"PngGreyAlpha16", kTranslucent + " -colorspace gray", "a.png", 1},
-    {"PngInterlaced", kTranslucent + " -interlace PNG", "png32:a.png", 0},
-    {"JpegColour", kOpaque + " -quality 90", "a.jpg", 1},
-    {"JpegGrey", kOpaque + " -colorspace gray", "a.jpg", 1},
-    {"JpegProgressive", kOpaque + " -interlace JPEG -sampling-factor 2x2", "a.jpg", 1},
+    {"DdsUncompressedRgb.dds", 0},
+    {"DdsUncompressedArgb.dds", 0},
+    {"DdsDxt1OddSize.dds", 1},
+    {"DdsDxt5.dds", 1},
+    {"Bmp24.bmp", 0},
+    {"Bmp32.bmp", 0},
+    {"Bmp8Palette.bmp", 0},
+    {"Bmp4Palette.bmp", 0},
+    {"Bmp1Palette.bmp", 0},
+    {"BmpCoreHeader.bmp", 0},
+    {"BmpBitfieldsArgb32.bmp", 0},
+    {"BmpBitfieldsRgb565.bmp", 1},
+    {"PngRgb.png", 0},
+    {"PngRgba16.png", 1},
+    {"PngPalette.png", 0},
+    {"PngPaletteTransparency.png", 0},
+    {"PngGrey.png", 0},
+    {"PngGrey2Bit.png", 0},
+    {"PngGreyAlpha16.png", 1},
+    {"PngInterlaced.png", 0},
+    {"JpegColour.jpg", 1},
+    {"JpegGrey.jpg", 1},
+    {"JpegProgressive.jpg", 1},
 };
 
-class DecodeFile : public ::testing::TestWithParam<FileCase> {
-protected:
-    ScratchFolder scratch;
-};
-
-TEST_P(DecodeFile, MatchesImageMagick) {
-    const FileCase& c = GetParam();
-    const auto path = scratch.make(c.arguments, c.file);
-    EXPECT_TRUE(sameImage(decodeImageFile(path), referenceDecode(path), c.tolerance));
+TEST(DecodeFile, MatchesImageMagick) {
+    for (const FileCase& c : kFileCases) {
+        EXPECT_TRUE(sameImage(decodeImageFile(storedFile(c.file)), storedDecode(c.file),
+                              c.tolerance))
+            << c.file;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecodeFile, ::testing::ValuesIn(kFileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(DecodeBmp, TopDownRowsReadLikeBottomUp) {
-    ScratchFolder scratch;
-    const auto upright = scratch.make(kOpaque, "bmp3:upright.bmp");
-    const auto flipped = scratch.make(kOpaque + " -flip", "bmp3:flipped.bmp");
     // The flipped image's rows, stored bottom-up, are the upright image's rows top-down.
-    std::vector<std::uint8_t> topDown = readBytes(flipped);
+    std::vector<std::uint8_t> topDown = readBytes(storedFile("BmpFlipped.bmp"));
     const std::int32_t height = -21;
     std::memcpy(&topDown[22], &height, 4);
-    EXPECT_TRUE(sameImage(decodeImage(topDown), referenceDecode(upright), 0));
+    EXPECT_TRUE(sameImage(decodeImage(topDown), storedDecode("Bmp24.bmp"), 0));
 }
 
 // A palette shorter than the indices reach: the indices beyond it read as opaque black instead
 // of reading past the palette.
 TEST(DecodeBmp, IndicesBeyondAShortPaletteAreBlack) {
-    ScratchFolder scratch;
-    std::vector<std::uint8_t> bytes = readBytes(
-        scratch.make(kOpaque + " -colors 200 -type palette -compress none", "bmp3:p.bmp"));
+    std::vector<std::uint8_t> bytes = readBytes(storedFile("Bmp8Palette.bmp"));
     ASSERT_EQ(bytes[28], 8);  // bits per pixel
     bytes[46] = 2;            // colours used
     bytes[47] = bytes[48] = bytes[49] = 0;
@@ -225,14 +206,17 @@ struct FormatCase {
     const char* name;
     const char* options;  // for ImageMagick's writer
     const char* file;
+    // A translucent image in this format, made by the test data's make.py.
+    const char* stored;
     void (*setWidth)(std::vector<std::uint8_t>& bytes, std::uint32_t width);
 };
 
-const FormatCase kFormats[] = {{"Dds", "", "b.dds", setDdsWidth},
-                               {"DdsDxt5", "-define dds:compression=dxt5", "b.dds", setDdsWidth},
-                               {"Bmp", "", "bmp3:b.bmp", setBmpWidth},
-                               {"Png", "", "png32:b.png", setPngWidth},
-                               {"Jpeg", "", "b.jpg", setJpegWidth}};
+const FormatCase kFormats[] = {
+    {"Dds", "", "b.dds", "DdsTranslucent.dds", setDdsWidth},
+    {"DdsDxt5", "-define dds:compression=dxt5", "b.dds", "DdsDxt5Translucent.dds", setDdsWidth},
+    {"Bmp", "", "bmp3:b.bmp", "BmpTranslucent.bmp", setBmpWidth},
+    {"Png", "", "png32:b.png", "PngTranslucent.png", setPngWidth},
+    {"Jpeg", "", "b.jpg", "JpegTranslucent.jpg", setJpegWidth}};
 
 class RefuseFile : public ::testing::TestWithParam<FormatCase> {
 protected:
@@ -254,7 +238,7 @@ std::string refusal(const std::vector<std::uint8_t>& bytes) {
 }
 
 TEST_P(RefuseFile, TruncatedOrGarbage) {
-    const std::vector<std::uint8_t> whole = make(kTranslucent);
+    const std::vector<std::uint8_t> whole = readBytes(storedFile(GetParam().stored));
     ASSERT_GT(whole.size(), 200u);
     std::vector<std::uint8_t> garbage(whole.begin(), whole.begin() + 4);
     std::uint32_t seed = 12345;
@@ -276,12 +260,14 @@ TEST_P(RefuseFile, TruncatedOrGarbage) {
     }
 }
 
-// A wide image is read; a header beyond the limit is refused before anything is allocated.
+// An image as wide as the limit is read; a header one pixel wider is refused before anything is
+// allocated.
 TEST_P(RefuseFile, OversizedImage) {
-    std::vector<std::uint8_t> bytes = make("-size 15000x1 xc:red");
-    EXPECT_EQ(decodeImage(bytes).argb.size(), 15000u);
-    GetParam().setWidth(bytes, 16385);
-    EXPECT_THAT(refusal(bytes), ::testing::HasSubstr("larger than 16384"));
+    std::vector<std::uint8_t> bytes = make("-size 4096x1 xc:red");
+    EXPECT_EQ(decodeImage(bytes).argb.size(), 4096u);
+    GetParam().setWidth(bytes, 4097);
+    EXPECT_THAT(refusal(bytes),
+                ::testing::HasSubstr("4097x1 image is larger than 4096 pixels on a side"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RefuseFile, ::testing::ValuesIn(kFormats),
@@ -305,19 +291,19 @@ TEST(DecodeImageFile, RefusesMissingEmptyAndUnknownFiles) {
     }
 }
 
-TEST(CheckImageSize, BoundsEachSideAndThePixelCount) {
+TEST(CheckImageSize, BoundsEachSide) {
     const struct {
         std::int64_t width, height;
         const char* refusal;  // empty for a size that is accepted
     } cases[] = {
         {1, 1, ""},
         {4096, 4096, ""},
-        {16384, 1024, ""},
+        {4096, 1, ""},
         {0, 5, "no pixels"},
         {5, -1, "no pixels"},
-        {16385, 1, "larger than 16384"},
-        {4097, 4096, "4097x4096 image has more than 16777216 pixels"},
-        {16384, 16384, "more than 16777216 pixels"},
+        {4097, 1, "4097x1 image is larger than 4096"},
+        {1, 4097, "1x4097 image is larger than 4096"},
+        {16384, 16384, "larger than 4096"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -340,11 +326,11 @@ TEST(ImageBomb, IsRefusedBeforeItsPixelsAreAllocated) {
         const char* refusal;
     } bombs[] = {
         {"JPEG of 16384x16384 without scan data", image_bombs::greyJpeg(16384, 16384, false),
-         "JPEG image: 16384x16384 image has more than"},
+         "JPEG image: 16384x16384 image is larger than"},
         {"JPEG of 4096x4096 without scan data", image_bombs::greyJpeg(4096, 4096, false),
          "JPEG image: Corrupt JPEG data: premature end of data segment"},
         {"one-bit PNG of 16384x16384", image_bombs::blackOneBitPng(16384, 16384),
-         "PNG image: 16384x16384 image has more than"},
+         "PNG image: 16384x16384 image is larger than"},
         // Its packed rows (2 MB) fit deflate's ratio to its size; its decoded pixels (64 MB) do
         // not.
         {"one-bit PNG of 4096x4096", image_bombs::blackOneBitPng(4096, 4096),

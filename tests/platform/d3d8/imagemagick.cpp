@@ -38,6 +38,13 @@ bool convert(const std::string& arguments, const std::string& output) {
     return std::system(("convert " + arguments + " " + shellQuoted(output)).c_str()) == 0;
 }
 
+// Appends 8-bit R, G, B, A pixels to the image as A8R8G8B8.
+void addRgba(DecodedImage& image, const std::uint8_t* rgba, std::size_t size) {
+    for (std::size_t i = 0; i + 3 < size; i += 4)
+        image.argb.push_back(std::uint32_t{rgba[i + 3]} << 24 | rgba[i] << 16 | rgba[i + 1] << 8 |
+                             rgba[i + 2]);
+}
+
 }  // namespace
 
 ScratchFolder::ScratchFolder()
@@ -69,11 +76,36 @@ DecodedImage referenceDecode(const std::filesystem::path& file) {
         ADD_FAILURE() << "ImageMagick could not decode " << file;
         return {};
     }
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(rgba.data() + i);
-        image.argb.push_back(static_cast<std::uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 |
-                             p[2]);
+    addRgba(image, reinterpret_cast<const std::uint8_t*>(rgba.data()), rgba.size());
+    return image;
+}
+
+std::filesystem::path storedFile(const std::string& name) {
+    const char* data = std::getenv("PYRELLE_TEST_DATA");
+    EXPECT_NE(data, nullptr) << "PYRELLE_TEST_DATA names the test data folder";
+    return std::filesystem::path(data ? data : ".") / "images" / name;
+}
+
+DecodedImage storedDecode(const std::string& name) {
+    const std::vector<std::uint8_t> bytes =
+        readBytes(storedFile(name).replace_extension(".rgba"));
+    DecodedImage image;
+    if (bytes.size() < 8) {
+        ADD_FAILURE() << "no stored decoding of " << name;
+        return image;
     }
+    const auto number = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+               std::uint32_t{bytes[at + 3]} << 24;
+    };
+    image.width = number(0);
+    image.height = number(4);
+    if (bytes.size() != 8 + std::size_t{image.width} * image.height * 4) {
+        ADD_FAILURE() << "the stored decoding of " << name << " is not " << image.width << " by "
+                      << image.height << " pixels";
+        return {};
+    }
+    addRgba(image, bytes.data() + 8, bytes.size() - 8);
     return image;
 }
 

@@ -1,5 +1,6 @@
-// Image files made and decoded by ImageMagick at test time, so that the decoders are checked
-// against files and pixels that this project did not produce.
+// Image files made and decoded by ImageMagick, so that the decoders are checked against files and
+// pixels that this project did not produce: at test time, or once by tests/data/images/make.py,
+// whose files and decodings are kept with the test data.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ private:
 
 // ImageMagick's own decoding of the file's first image, as 8-bit A8R8G8B8.
 DecodedImage referenceDecode(const std::filesystem::path& file);
+
+// A file that tests/data/images/make.py made ("PngRgb.png"), and ImageMagick's decoding of it
+// that the script kept beside it.
+std::filesystem::path storedFile(const std::string& name);
+DecodedImage storedDecode(const std::string& name);
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -35,7 +35,7 @@ TEST(ZekorumCapacity, FifteenMachinesJoinAndTheNextIsToldTheHostIsFull) {
 }
 
 TEST(ZekorumCapacity, MachinesComingAndGoingCannotPileUpEventsWhileTheGameIsBusy) {
-    zekorum::Tuning tuning = fastTuning();
+    zekorum::Tuning tuning;
     tuning.eventLimit = 2;
     Server server = makeServer(tuning);
     const std::uint16_t port = startServer(*server);

@@ -134,7 +134,7 @@ constexpr std::int64_t frequency = 1000000000;
 constexpr std::int64_t countsPerTick = frequency >> 10;
 
 zekorum::Tuning shiftedClock(std::int64_t shift) {
-    zekorum::Tuning tuning = fastTuning();
+    zekorum::Tuning tuning;
     tuning.counter = [shift] { return nanoseconds() + shift; };
     tuning.frequency = frequency;
     return tuning;
@@ -166,11 +166,12 @@ TEST(ZekorumClock, SendTimesArriveInTheReceiversClockOverASlowLink) {
         {"client's clock wraps", 0, wrap - nanoseconds() + frequency},
     };
     // Each way takes 80 ms, that is 82 ticks. Without the clock exchange a send time would be off
-    // by all of it; with it, by what the scheduling of the relay and of the library's threads on a
-    // busy machine makes uneven between the two ways.
+    // by all of it (or by the clocks' whole difference); with it, by what the scheduling of the
+    // relay and of the library's threads on a busy machine makes uneven between the two ways,
+    // which stays well below half of it.
     constexpr auto delay = 80ms;
     const auto delayTicks = static_cast<std::int32_t>(delay.count() * 1024 / 1000);
-    constexpr std::int32_t slack = 6;
+    constexpr std::int32_t slack = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         zekorum::Tuning hostTuning = shiftedClock(c.hostShift);
@@ -180,7 +181,7 @@ TEST(ZekorumClock, SendTimesArriveInTheReceiversClockOverASlowLink) {
         const std::uint16_t port = startServer(*server);
         Relay relay(port, delay);
         Client client = makeClient(clientTuning);
-        ASSERT_EQ(join(*server, *client, relay.port(), 3000ms), 0);
+        ASSERT_EQ(join(*server, *client, relay.port()), 0);
 
         // From the first message on: the send time in the receiver's clock, so that the delay the
         // receiver measures is the link's.

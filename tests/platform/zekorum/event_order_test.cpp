@@ -26,7 +26,7 @@ void expectConnectedUntilTheEvent(ZekClientInterface& client, std::uint8_t event
 }
 
 TEST(ZekorumEventOrder, AKickedMachineIsConnectedUntilItsGameTakesTheKick) {
-    zekorum::Tuning tuning = fastTuning();
+    zekorum::Tuning tuning;
     tuning.queueLimitBytes = 2048;  // each 100-byte message counts 164: twelve fit
     Server server = makeServer(tuning);
     const std::uint16_t port = startServer(*server);
@@ -48,17 +48,17 @@ TEST(ZekorumEventOrder, AKickedMachineIsConnectedUntilItsGameTakesTheKick) {
 }
 
 TEST(ZekorumEventOrder, AMachineWhoseHostVanishesIsConnectedUntilItsGameTakesTheLoss) {
-    Server server = makeServer();
+    Server server = makeServer(lossTuning());
     const std::uint16_t port = startServer(*server);
     Relay relay(port);
-    Client client = makeClient();
+    Client client = makeClient(lossTuning());
     ASSERT_EQ(join(*server, *client, relay.port()), 0);
     server->send(state.data(), 2, 0, 2, 0, noPlayerId, 1, 0);
     std::this_thread::sleep_for(100ms);  // the message arrives
 
     relay.cut();
     // Each end finds the other gone after the loss timeout.
-    const auto lost = next(*server, 3000ms);
+    const auto lost = next(*server);
     ASSERT_TRUE(lost);
     EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
     std::this_thread::sleep_for(200ms);

@@ -77,7 +77,7 @@ TEST(ZekorumHandshake, MessagesThatOvertakeTheAcceptanceAreHandedAfterIt) {
     server->send(roundStart.data(), 4, 1, 2, 0, joined->sender, 0, 0);
     server->send(spawn.data(), 4, 1, 2, 0, joined->sender, 0, 0);
 
-    const auto got = collect(*client, 3, 3000ms);
+    const auto got = collect(*client, 3);
     EXPECT_EQ(relay.dropped(), 1);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].id(), NetEvent::ConnectionAccepted);

@@ -106,7 +106,7 @@ TEST(ZekorumHostile, AJoiningMachineTakesOnlyAWellFormedAcceptance) {
 }
 
 TEST(ZekorumHostile, AFloodingPeerFillsOnlyItsShareAndIsDroppedWhenItInsists) {
-    zekorum::Tuning tuning = fastTuning();
+    zekorum::Tuning tuning;
     tuning.queueLimitBytes = 2048;  // each 100-byte message counts 164
     Server server = makeServer(tuning);
     const std::uint16_t port = startServer(*server);

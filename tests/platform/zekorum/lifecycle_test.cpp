@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "net_fixture.h"
 
@@ -36,9 +37,18 @@ TEST(ZekorumLifecycle, AHostRestartsAfterStopAndRefusesABoundPort) {
     ASSERT_NE(port, 0);
     EXPECT_FALSE(server->start(16, 0, 1, 0)) << "already running";
 
+    // Both a host and a joining machine that cannot bind their port say which and why.
+    const std::string inUse =
+        "UDP port " + std::to_string(port) + " cannot be bound: Address already in use\n";
     Server rival = makeServer();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(rival->start(16, 0, 1, port));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ZekServerInterface::start: " + inUse);
     EXPECT_FALSE(rival->isRunning());
+    Client sameLocalPort = makeClient();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(sameLocalPort->connect("127.0.0.1", port, port, 0, 1));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ZekClientInterface::connect: " + inUse);
 
     server->stop();
     server->stop();

@@ -53,11 +53,11 @@ std::uint16_t readPort(int fd) {
 TEST(ZekorumLoss, AKilledJoiningMachineIsLostToTheHost) {
     Child child([](int fromParent) {
         const std::uint16_t port = readPort(fromParent);
-        static Client client = makeClient();
+        static Client client = makeClient(lossTuning());
         client->connect("127.0.0.1", port, 0, 0, 1);
     });
     ASSERT_GT(child.pid, 0);
-    Server server = makeServer();
+    Server server = makeServer(lossTuning());
     std::uint16_t port = startServer(*server);
     ASSERT_EQ(write(child.toChild, &port, sizeof port), ssize_t{sizeof port});
     const auto joined = next(*server);
@@ -65,7 +65,7 @@ TEST(ZekorumLoss, AKilledJoiningMachineIsLostToTheHost) {
     ASSERT_EQ(joined->id(), NetEvent::NewConnection);
 
     child.kill();
-    const auto lost = next(*server, 3000ms);
+    const auto lost = next(*server);
     ASSERT_TRUE(lost);
     EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
     EXPECT_EQ(lost->sender, joined->sender);
@@ -79,7 +79,7 @@ TEST(ZekorumLoss, AHostThatStopsOrDiesIsLostToEveryJoiningMachine) {
         ASSERT_EQ(pipe(fromChild), 0);
         // The host runs in a child process, which stops it when the parent writes a byte.
         Child child([&](int fromParent) {
-            static Server server = makeServer();
+            static Server server = makeServer(lossTuning());
             const std::uint16_t port = startServer(*server);
             [[maybe_unused]] const auto written = write(fromChild[1], &port, sizeof port);
             char command = 0;
@@ -93,7 +93,7 @@ TEST(ZekorumLoss, AHostThatStopsOrDiesIsLostToEveryJoiningMachine) {
 
         std::vector<Client> clients;
         for (int i = 0; i < 3; ++i) {
-            clients.push_back(makeClient());
+            clients.push_back(makeClient(lossTuning()));
             ASSERT_TRUE(clients.back()->connect("127.0.0.1", port, 0, 0, 1));
             ASSERT_TRUE(accepted(*clients.back()));
         }
@@ -103,7 +103,7 @@ TEST(ZekorumLoss, AHostThatStopsOrDiesIsLostToEveryJoiningMachine) {
             child.kill();
         }
         for (Client& client : clients) {
-            const auto lost = next(*client, 3000ms);
+            const auto lost = next(*client);
             ASSERT_TRUE(lost);
             EXPECT_EQ(lost->id(), NetEvent::ConnectionLost);
             EXPECT_EQ(lost->sender, 15);

@@ -1,5 +1,6 @@
 // Helpers for the networking tests: objects from the factory, freed on scope exit, and bounded
-// waits for what they receive. Everything runs over 127.0.0.1 with short ENet timeouts.
+// waits for what they receive. Everything runs over 127.0.0.1. The waits end as soon as what they
+// wait for comes; their limits are generous, for a sanitizer build on a busy machine.
 #pragma once
 
 #include <chrono>
@@ -26,20 +27,28 @@ struct ClientDeleter {
 using Server = std::unique_ptr<ZekServerInterface, ServerDeleter>;
 using Client = std::unique_ptr<ZekClientInterface, ClientDeleter>;
 
-// Loss shows within a fraction of a second.
-inline zekorum::Tuning fastTuning() {
+// How long a wait for something that is to come may take at most.
+constexpr std::chrono::milliseconds patience = 30s;
+
+// ENet's own loss timeouts (5 to 30 s): a busy machine, or a sanitizer build, may leave a peer
+// unanswered for a good part of a second, which must not end a connection.
+inline zekorum::Tuning steadyTuning() { return {}; }
+
+// For the tests of a peer that falls silent: its loss shows within two seconds, still far beyond
+// the pauses of a busy machine.
+inline zekorum::Tuning lossTuning() {
     zekorum::Tuning tuning;
-    tuning.timeoutMs = 300;
+    tuning.timeoutMs = 2000;
     return tuning;
 }
 
-inline Server makeServer(const zekorum::Tuning& tuning = fastTuning()) {
+inline Server makeServer(const zekorum::Tuning& tuning = steadyTuning()) {
     Server server(ClientServerFactory::GetZekServerInterface());
     zekorum::tune(*server, tuning);
     return server;
 }
 
-inline Client makeClient(const zekorum::Tuning& tuning = fastTuning()) {
+inline Client makeClient(const zekorum::Tuning& tuning = steadyTuning()) {
     Client client(ClientServerFactory::GetZekClientInterface());
     zekorum::tune(*client, tuning);
     return client;
@@ -70,7 +79,7 @@ std::optional<Message> take(Object& object) {
 
 // The next packet within the limit.
 template <class Object>
-std::optional<Message> next(Object& object, std::chrono::milliseconds limit = 2000ms) {
+std::optional<Message> next(Object& object, std::chrono::milliseconds limit = patience) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (auto message = take(object)) return message;
@@ -81,7 +90,7 @@ std::optional<Message> next(Object& object, std::chrono::milliseconds limit = 20
 
 // Packets until there are count of them or the limit passes.
 template <class Object>
-std::vector<Message> collect(Object& object, std::size_t count, std::chrono::milliseconds limit = 2000ms) {
+std::vector<Message> collect(Object& object, std::size_t count, std::chrono::milliseconds limit = patience) {
     std::vector<Message> messages;
     while (messages.size() < count) {
         auto message = next(object, limit);
@@ -107,7 +116,7 @@ std::vector<Message> drain(Object& object, std::chrono::milliseconds period) {
 }
 
 // Polls until the condition holds or the limit passes; answers the condition.
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 2000ms) {
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = patience) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -118,7 +127,7 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
 
 // Whether the next packet of the client, within the limit, is the host's acceptance; taking it is
 // what makes the client connected.
-inline bool accepted(ZekClientInterface& client, std::chrono::milliseconds limit = 2000ms) {
+inline bool accepted(ZekClientInterface& client, std::chrono::milliseconds limit = patience) {
     const auto message = next(client, limit);
     return message && message->id() == NetEvent::ConnectionAccepted && client.isConnected();
 }
@@ -126,7 +135,7 @@ inline bool accepted(ZekClientInterface& client, std::chrono::milliseconds limit
 // Connects a client to the port and waits for the host's acceptance on both sides; answers the
 // index the host reported with its NewConnection event, or noPlayerId.
 inline std::uint16_t join(ZekServerInterface& server, ZekClientInterface& client, std::uint16_t port,
-                          std::chrono::milliseconds limit = 2000ms) {
+                          std::chrono::milliseconds limit = patience) {
     if (!client.connect("127.0.0.1", port, 0, 0, 1) || !accepted(client, limit)) return noPlayerId;
     const auto joined = next(server, limit);
     if (!joined || joined->id() != NetEvent::NewConnection) return noPlayerId;

@@ -83,8 +83,8 @@ TEST_F(ZekorumSession, EveryReliabilityAndChannelArrivesInOrder) {
                 }
             };
             // Unreliable ones over loopback are rarely lost; a loss only costs the wait.
-            check(collect(*server, count, 300ms), 0);
-            for (Client& client : clients) check(collect(*client, count, 300ms), 15);
+            check(collect(*server, count), 0);
+            for (Client& client : clients) check(collect(*client, count), 15);
         }
     }
 }

@@ -49,7 +49,7 @@ protected:
     // The last n effects that the match holds.
     std::vector<Particle*> lastParticles(int n) {
         std::vector<Particle*> found;
-        auto& effects = GameInspector::effects(*game);
+        auto& effects = GameInspector{*game}.effects();
         for (auto e = std::prev(effects.end(), n); e != effects.end(); ++e) {
             found.push_back(dynamic_cast<Particle*>(e->get()));
         }

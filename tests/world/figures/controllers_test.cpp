@@ -150,7 +150,7 @@ TEST_F(ControllersTest, ADeadFiguresControllersDoNothing) {
     Character* figure = placed(0, 3.0f, 1.0f);
     network->client.ownIndex = 0;
     ClientKeyboardController client(figure, keys);
-    GameInspector::setOwnController(*game, &client);
+    GameInspector{*game}.ownController() = &client;
     KeyboardController local(figure, keys);
     NonDedicatedServerController host(figure, keys);
     press(SDL_SCANCODE_DOWN);
@@ -169,14 +169,14 @@ TEST_F(ControllersTest, ADeadFiguresControllersDoNothing) {
     EXPECT_FLOAT_EQ(figure->getThrowPower(), 0.2f);
     // Only the walk's start was reported; no final standing report.
     EXPECT_EQ(sentOfKind(network->client.sent, 25).size(), 1u);
-    GameInspector::setOwnController(*game, nullptr);
+    GameInspector{*game}.ownController() = nullptr;
 }
 
 TEST_F(ControllersTest, TheJoiningPlayersControllerReportsChangesAndAsksForBombs) {
     Character* figure = placed(0, 3.0f, 1.0f);
     network->client.ownIndex = 0;
     ClientKeyboardController controller(figure, keys);
-    GameInspector::setOwnController(*game, &controller);
+    GameInspector{*game}.ownController() = &controller;
 
     press(SDL_SCANCODE_DOWN);
     for (int i = 0; i < 5; ++i) controller.update(dt);
@@ -227,7 +227,7 @@ TEST_F(ControllersTest, TheJoiningPlayersControllerReportsChangesAndAsksForBombs
     EXPECT_EQ(homing[1].bytes, (std::vector<std::uint8_t>{31, 1}));
     EXPECT_EQ(countOf<HomingBomb>(), 0);
     EXPECT_EQ(network->client.sent.size(), 6u);
-    GameInspector::setOwnController(*game, nullptr);
+    GameInspector{*game}.ownController() = nullptr;
 }
 
 TEST_F(ControllersTest, TheHostsControllerKeepsItsStateAndAnnouncesTheBombsItMakes) {

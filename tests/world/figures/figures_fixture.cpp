@@ -105,7 +105,7 @@ Character* FiguresFixture::newFigure(float x, float y) {
 }
 
 std::size_t FiguresFixture::newParticles() {
-    const std::size_t now = GameInspector::effects(*game).size();
+    const std::size_t now = GameInspector{*game}.effects().size();
     const std::size_t added = now - particlesSeen;
     particlesSeen = now;
     return added;

@@ -12,21 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "match/game.h"
-#include "tests/framework/graphics/main_window_fixture.h"
-#include "tests/match/fake_zekorum.h"
 #include "world/character.h"
-
-class ClientKeyboardController;
-
-// What the figures' tests read and set inside the match object.
-struct GameInspector {
-    static Game::EffectList& effects(Game& match) { return match.effects; }
-    static std::map<std::int32_t, Powerup*>& powerups(Game& match) { return match.powerups; }
-    static void setOwnController(Game& match, ClientKeyboardController* controller) {
-        match.ownController = controller;
-    }
-};
+#include "tests/support/main_window_fixture.h"
+#include "match/game.h"
+#include "tests/match/fake_zekorum.h"
+#include "tests/support/game_inspector.h"
 
 class FiguresFixture : public MainWindowFixture {
 protected:

@@ -1,5 +1,6 @@
 // The map file: its grammar, the records it places, and the files it refuses.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,9 +101,14 @@ TEST(MapFile, FillsTheGridRowByRowColumnsFastest) {
     EXPECT_EQ(heightsOf(*map), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
-TEST(MapFile, AnswersFalseWhenTheFileIsMissing) {
+TEST(MapFile, AMissingFileIsNamedWithTheFolderItIsLookedUpIn) {
     Map map;
-    EXPECT_FALSE(map.load((::testing::TempDir() + "no such map.map").c_str()));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(map.load("no such map.map"));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::StartsWith(
+                    "Map::load: \"no such map.map\": cannot be opened: No such file or "
+                    "directory (the game's data is looked up in the working directory \"/"));
 }
 
 TEST(MapFile, AnswersFalseWhenTheFileEndsBeforeTheLastTile) {
@@ -129,32 +135,59 @@ TEST(MapFile, AnOverLongLineIsCutAndEndsTheReading) {
     EXPECT_FALSE(loaded) << "not even after an over-long size line";
 }
 
-// Hand-made broken files, each refused.
-TEST(MapFile, RefusesBrokenFiles) {
+// Hand-made broken files, each refused with the file's name and the reason on standard error.
+TEST(MapFile, RefusesBrokenFilesWithTheirReason) {
     const char* data = std::getenv("PYRELLE_TEST_DATA");
     ASSERT_NE(data, nullptr) << "PYRELLE_TEST_DATA names the tests' data folder";
     const std::string folder = std::string(data) + "/maps/";
-    const char* broken[] = {
-        "empty.map",
-        "no_size.map",
-        "size_not_a_number.map",
-        "zero_columns.map",
-        "negative_rows.map",
-        "size_too_large.map",
-        "size_beyond_int.map",
-        "negative_height.map",
-        "height_too_large.map",
-        "negative_top_texture.map",
-        "negative_side_texture.map",
-        "missing_side_texture.map",
-        "texture_not_a_number.map",
-        "texture_beyond_int.map",
-        "too_few_records.map",
+    const std::string badSize =
+        "line 1 does not give the size: columns and rows, 1 or more each, at most 262144 tiles";
+    const auto badRecord = [](int line, int row, int col) {
+        return "line " + std::to_string(line) + ", the record of row " + std::to_string(row) +
+               " column " + std::to_string(col) +
+               " is not \"height top side\" with a height of 0 to 65535 and texture numbers of 0 "
+               "or more";
     };
-    for (const char* name : broken) {
+    const struct {
+        const char* name;
+        std::string reason;
+    } broken[] = {
+        {"empty.map", "the file is empty: it has no size line"},
+        {"no_size.map", badSize},
+        {"size_not_a_number.map", badSize},
+        {"zero_columns.map", badSize},
+        {"negative_rows.map", badSize},
+        {"size_too_large.map", badSize},
+        {"size_beyond_int.map", badSize},
+        {"negative_height.map", badRecord(3, 0, 1)},
+        {"height_too_large.map", badRecord(2, 0, 0)},
+        {"negative_top_texture.map", badRecord(2, 0, 0)},
+        {"negative_side_texture.map", badRecord(2, 0, 0)},
+        {"missing_side_texture.map", badRecord(2, 0, 0)},
+        {"texture_not_a_number.map", badRecord(2, 0, 0)},
+        {"texture_beyond_int.map", badRecord(2, 0, 0)},
+        {"too_few_records.map", "the file ends after 3 of its 4 tile records"},
+    };
+    for (const auto& c : broken) {
+        const std::string path = folder + c.name;
         Map map;
-        EXPECT_FALSE(map.load((folder + name).c_str())) << name;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(map.load(path.c_str())) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Map::load: \"" + path + "\": " + c.reason + "\n");
     }
+}
+
+// The reading that an over-long line ends says so.
+TEST(MapFile, AnOverLongLineThatEndsTheReadingIsNamed) {
+    ::testing::internal::CaptureStderr();
+    bool loaded = true;
+    loadText("2 1\n0 0 1 - 0" + std::string(300, ' ') + "\n1 0 1\n", &loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::EndsWith(
+                    ": the file ends after 1 of its 2 tile records: line 2 is longer than 255 "
+                    "characters, and the reading ends there\n"));
 }
 
 class MapFileTextures : public TileSetFixture {};

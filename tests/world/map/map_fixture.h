@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/framework/graphics/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 #include "world/map.h"
 
 namespace maptest {

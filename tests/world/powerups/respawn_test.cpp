@@ -71,7 +71,7 @@ TEST_F(RespawnTest, AJoiningMachinesCopyComesBackTheMessagesDelayEarlier) {
 TEST_F(RespawnTest, ATakingHeardBeforeTheCopyIsBackTakesTheWaitingCopy) {
     Powerup::respawnTime = 2.0f;
     network->client.connected = true;
-    auto& table = GameInspector::powerups(*game);
+    auto& table = GameInspector{*game}.powerups();
     Character* figure = placed(0, 4.2f, 2.2f);
     Powerup* first = lyingUnder(placed(1, 2.2f, 1.2f), 'E');
     first->setIndex(3);

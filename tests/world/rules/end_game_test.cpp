@@ -18,7 +18,7 @@ int updatesUntilTheRoundEnds(const std::string& configText) {
     EndGame endGame;
     for (int n = 1; n <= 1000; ++n) {
         bool finished = endGame.update(stepSeconds);
-        EXPECT_EQ(GameInspector::reloadRequested(*game), finished) << "update " << n;
+        EXPECT_EQ(GameInspector{*game}.reloadRequested(), finished) << "update " << n;
         if (finished) return n;
     }
     return -1;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "tests/programs/own_network.h"
 #include "tests/programs/program_process.h"
 #include "tests/programs/screen.h"
 
@@ -37,13 +39,37 @@ std::vector<std::uint32_t> lowerScreen(const Shot& shot) {
     return {shot.pixels.begin() + 400 * 800, shot.pixels.end()};
 }
 
+// The lower screen once two shots a little apart agree and show the map, or the last shot when it
+// has not come to rest within the limit: a program slowed down by a busy machine may take a while
+// to draw its first frame (the window is black until then) and to settle.
 std::vector<std::uint32_t> settledLowerScreen(const std::string& window) {
-    std::this_thread::sleep_for(300ms);
-    return lowerScreen(shoot(window));
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    std::vector<std::uint32_t> last = lowerScreen(shoot(window));
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(300ms);
+        std::vector<std::uint32_t> now = lowerScreen(shoot(window));
+        const bool drawn =
+            std::any_of(now.begin(), now.end(), [](std::uint32_t p) { return p != 0; });
+        if (drawn && now == last) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// Whether the lower screen shows something else than the shot within the limit.
+bool lowerScreenChanges(const std::string& window, const std::vector<std::uint32_t>& from) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::vector<std::uint32_t> now = lowerScreen(shoot(window));
+        if (!now.empty() && now != from) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
 }
 
 TEST(LocalProgram, AHeldArrowKeyWalksTheFirstFigure) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    if (const std::string& failure = enterOwnNetwork(); !failure.empty()) GTEST_SKIP() << failure;
     const fs::path directory =
         fs::temp_directory_path() / ("pyrelle_local_walk_" + std::to_string(getpid()));
     fs::create_directories(directory / "maps");
@@ -56,23 +82,26 @@ TEST(LocalProgram, AHeldArrowKeyWalksTheFirstFigure) {
     ProgramRun run =
         startProgram(std::string(PYRELLE_PROGRAM_DIR) + "/pyrelle-local", directory.string(),
                      {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
-    std::optional<std::string> window = windowOf(run.pid, 20s);
+    std::optional<std::string> window = windowOf(run.pid, 60s);
     ASSERT_TRUE(window.has_value()) << readFile(run.stderrPath);
-    std::this_thread::sleep_for(1s);
 
     const auto standing = settledLowerScreen(*window);
     ASSERT_FALSE(standing.empty());
     EXPECT_EQ(settledLowerScreen(*window), standing) << "the view moved with no key held";
 
+    // The key stays down until the view has moved, however long a busy machine takes for it.
     commandOutput("timeout 20 xdotool windowfocus --sync " + *window +
-                  " keydown Right sleep 0.6 keyup Right 2>/dev/null");
+                  " keydown Right 2>/dev/null");
+    const bool moved = lowerScreenChanges(*window, standing);
+    commandOutput("timeout 20 xdotool keyup Right 2>/dev/null");
+    EXPECT_TRUE(moved) << "the view did not follow a walk";
     const auto walked = settledLowerScreen(*window);
     EXPECT_NE(walked, standing) << "the view did not follow a walk";
     EXPECT_EQ(settledLowerScreen(*window), walked) << "the figure walked on after the release";
 
     commandOutput("timeout 20 xdotool windowfocus --sync " + *window +
                   " keydown Escape sleep 0.2 keyup Escape 2>/dev/null");
-    std::optional<int> exitCode = waitForExit(run, 20s);
+    std::optional<int> exitCode = waitForExit(run, 60s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
     EXPECT_EQ(readFile(run.stderrPath), "");

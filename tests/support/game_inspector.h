@@ -1,4 +1,5 @@
-// Reads and sets the match object's inner state for the tests.
+// Reads and sets the match object's inner state for the tests: GameInspector{game}.wins() and so
+// on. The match object names it as its friend; this is its one definition.
 #pragma once
 
 #include "match/game.h"
@@ -15,6 +16,7 @@ struct GameInspector {
     auto& logics() { return game.logics; }
     auto& entities() { return game.entities; }
     auto& effects() { return game.effects; }
+    auto& map() { return game.map; }
     auto& currentMap() { return game.currentMap; }
     auto& reloadRequested() { return game.reloadRequested; }
     auto& inGame() { return game.inGame; }
