@@ -17,6 +17,9 @@ if(EXISTS /usr/src/googletest/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # At -O3, GCC 12 takes a string append inlined into GoogleTest's own gtest.cc for an overlapping
+  # copy (-Wrestrict, a false positive of that compiler in libstdc++'s code): not ours to change.
+  target_compile_options(gtest PRIVATE -Wno-restrict)
 else()
   find_package(GTest REQUIRED)
 endif()

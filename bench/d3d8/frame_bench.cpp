@@ -3,15 +3,22 @@
 // back buffer's bytes. Sweeps over the back-buffer size and over the number of sprites; Present
 // in a window and in full screen.
 //
+// The game-like frame on one thread and on the default number of threads reports the threads and
+// the processor time per frame summed over all of them (cpu_ms_per_frame).
+//
 // Runs headless on SDL's dummy video driver unless SDL_VIDEODRIVER says otherwise; Present is
 // measured for real under Xvfb with SDL_VIDEODRIVER=x11 (the full-screen figure at the size of
 // Xvfb's screen).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "platform/d3d8/band_workers.h"
+#include "platform/d3d8/refresh_pacer.h"
 #include "sdl_canvas.h"
 
 namespace {
@@ -42,8 +49,35 @@ void runSdl(benchmark::State& state, const scene::Layout& layout) {
     drawFrames(state, layout, canvas);
 }
 
+// The process's processor time, all its threads together.
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The third argument is the number of drawing threads, 0 for the default. Reports the threads
+// and the processor time of a frame summed over all of them.
 void BM_GameFrame(benchmark::State& state) {
+    const char* configured = std::getenv("PYRELLE_DRAW_THREADS");
+    const std::string kept = configured != nullptr ? configured : "";
+    if (state.range(2) > 0) {
+        setenv("PYRELLE_DRAW_THREADS", std::to_string(state.range(2)).c_str(), 1);
+    } else {
+        unsetenv("PYRELLE_DRAW_THREADS");
+    }
+    state.counters["threads"] = BandWorkers::configuredThreads();
+    const double cpuBefore = processCpuSeconds();
     runDevice(state, scene::gameFrame(int(state.range(0)), int(state.range(1))));
+    if (state.iterations() > 0) {
+        state.counters["cpu_ms_per_frame"] =
+            (processCpuSeconds() - cpuBefore) * 1e3 / double(state.iterations());
+    }
+    if (configured != nullptr) {
+        setenv("PYRELLE_DRAW_THREADS", kept.c_str(), 1);
+    } else {
+        unsetenv("PYRELLE_DRAW_THREADS");
+    }
 }
 
 void BM_GameFrameSdlSoftware(benchmark::State& state) {
@@ -69,8 +103,23 @@ void BM_SpritesSdlSoftware(benchmark::State& state) {
     runSdl(state, scene::spriteField(800, 600, int(state.range(0))));
 }
 
-// Present alone, of a drawn 800 x 600 back buffer, in a window of that size or in full screen.
+// Full-screen presents wait for the display's refresh: the benchmark measures the work of a
+// Present, so its waits end at once.
+class NoWaitClock final : public RefreshClock {
+public:
+    TimePoint now() override { return std::chrono::steady_clock::now(); }
+    void sleepUntil(TimePoint) override {}
+};
+
+// Present alone, of a drawn 800 x 600 back buffer, in a window of that size or in full screen
+// (without the wait for the refresh).
 void BM_Present(benchmark::State& state) {
+    NoWaitClock noWait;
+    RefreshClock* const kept = RefreshClock::use(&noWait);
+    struct Restore {
+        RefreshClock* clock;
+        ~Restore() { RefreshClock::use(clock); }
+    } restore{kept};
     DeviceCanvas canvas;
     if (!canvas.open(scene::spriteField(800, 600, 0), state.range(0) != 0)) {
         state.SkipWithError("no device");
@@ -94,7 +143,15 @@ void spriteCounts(benchmark::internal::Benchmark* b) {
     b->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_GameFrame)->Apply(sizes);
+// One thread at every size, and the default number of threads at 800 x 600.
+BENCHMARK(BM_GameFrame)
+    ->ArgNames({"width", "height", "threads"})
+    ->Args({800, 600, 1})
+    ->Args({800, 600, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_GameFrameSdlSoftware)->Apply(sizes);
 BENCHMARK(BM_BackBufferCopy)->Apply(sizes);
 BENCHMARK(BM_Sprites)->Apply(spriteCounts);

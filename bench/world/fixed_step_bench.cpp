@@ -1,7 +1,8 @@
 // One fixed step of a busy local match on the largest shipped map: 16 figures and 100 thrown
 // bombs in flight with their sparks, as the main loop runs it (the match's update, then its input
 // and the controllers). The game is started as pyrelle-local starts it, from the run directory,
-// on SDL's headless drivers. The reference is 0.2 ms per step.
+// on SDL's headless drivers. Its reference is the copy of the back buffer (reference_bench.cpp)
+// in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double referenceMilliseconds = 0.2;
 constexpr int largestMap = 9;
 constexpr int figures = 16;
 constexpr int bombs = 100;
@@ -81,7 +81,6 @@ void busyMatchStep(benchmark::State& state) {
         ++stepsInScene;
     }
     state.counters["entities"] = static_cast<double>(game->getEntities().size());
-    state.counters["reference_ms"] = referenceMilliseconds;
 }
 BENCHMARK(busyMatchStep)->Unit(benchmark::kMillisecond)->Iterations(2000);
 

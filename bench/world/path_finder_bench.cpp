@@ -1,6 +1,7 @@
 // The homing bomb's path search on the largest shipped map (maps/map9.map, 24 x 24, from the run
 // directory): corner to corner, and towards a goal off the map, which expands every tile before it
-// answers that there is no route. The reference is 50 microseconds per search.
+// answers that there is no route. The reference is the copy of the back buffer
+// (reference_bench.cpp) in the same run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,8 +10,6 @@
 #include "world/path_finder.h"
 
 namespace {
-
-constexpr double referenceMicroseconds = 50.0;
 
 Map& largestMap() {
     static Map* map = [] {
@@ -30,7 +29,6 @@ void search(benchmark::State& state, float goalX, float goalY) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(pathfinder.findPath(start, goal));
     }
-    state.counters["reference_us"] = referenceMicroseconds;
 }
 
 void cornerToCorner(benchmark::State& state) {

@@ -1,14 +1,43 @@
 #include "band_workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
-// Small enough that the threads end together, large enough that a band of rows steps into each
-// of its triangles once for many rows.
-constexpr int kBandRows = 16;
 constexpr int kMaxThreads = 64;
+// How long a thread spins for what it waits on before it sleeps: long enough to catch the next run
+// of a frame (the set-up is followed at once by the drawing), short against a frame.
+constexpr auto kSpin = std::chrono::microseconds(10);
+
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+std::uint32_t runOf(std::uint64_t next) {
+    return static_cast<std::uint32_t>(next >> 32);
+}
+std::uint32_t bandOf(std::uint64_t next) {
+    return static_cast<std::uint32_t>(next);
+}
+
+// Spins until ready() holds or the spin time has passed; answers whether it holds.
+template <class Ready>
+bool spinFor(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        pause();
+        if (i % 64 == 63 && std::chrono::steady_clock::now() >= until) return ready();
+    }
+}
 
 }  // namespace
 
@@ -19,10 +48,8 @@ BandWorkers::BandWorkers(int threads) {
 }
 
 BandWorkers::~BandWorkers() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    stopping_.store(true);
+    started_.fetch_add(1);
     started_.notify_all();
     for (std::thread& helper : helpers_) helper.join();
 }
@@ -32,47 +59,62 @@ int BandWorkers::configuredThreads() {
         const int threads = std::atoi(value);
         if (threads >= 1 && threads <= kMaxThreads) return threads;
     }
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultThreads);
 }
 
-void BandWorkers::takeBands() {
+void BandWorkers::takeBands(std::uint32_t run) {
+    std::uint64_t next = next_.load(std::memory_order_acquire);
     for (;;) {
-        const int top = nextBand_.fetch_add(kBandRows, std::memory_order_relaxed);
-        if (top >= count_) return;
-        (*work_)(top, std::min(top + kBandRows, count_));
+        if (runOf(next) != run ||
+            bandOf(next) >= static_cast<std::uint32_t>(bands_.load(std::memory_order_relaxed))) {
+            return;
+        }
+        if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acquire)) continue;
+        const int first = static_cast<int>(bandOf(next)) * band_;
+        (*work_)(first, std::min(first + band_, count_));
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 ==
+            bands_.load(std::memory_order_relaxed)) {
+            done_.notify_one();
+        }
+        next = next_.load(std::memory_order_acquire);
     }
 }
 
-void BandWorkers::run(int count, const std::function<void(int, int)>& work) {
-    if (helpers_.empty() || count <= kBandRows) {
-        work(0, count);
+void BandWorkers::run(int count, int band, const std::function<void(int, int)>& work) {
+    band = std::max(band, 1);
+    const int bands = (count + band - 1) / band;
+    if (helpers_.empty() || bands <= 1) {
+        if (count > 0) work(0, count);
         return;
     }
-    {
-        std::lock_guard lock(mutex_);
-        work_ = &work;
-        count_ = count;
-        nextBand_.store(0, std::memory_order_relaxed);
-        busy_ = static_cast<int>(helpers_.size());
-        ++generation_;
-    }
+    // The run's fields are set before its number is published, and stay until every band is done.
+    work_ = &work;
+    count_ = count;
+    band_ = band;
+    bands_.store(bands, std::memory_order_relaxed);
+    done_.store(0, std::memory_order_relaxed);
+    const std::uint32_t run = runOf(next_.load(std::memory_order_relaxed)) + 1;
+    next_.store(std::uint64_t{run} << 32, std::memory_order_release);
+    started_.store(run, std::memory_order_release);
     started_.notify_all();
-    takeBands();
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return busy_ == 0; });
+    takeBands(run);
+    if (!spinFor([&] { return done_.load(std::memory_order_acquire) == bands; })) {
+        for (int finished = done_.load(std::memory_order_acquire); finished != bands;
+             finished = done_.load(std::memory_order_acquire)) {
+            done_.wait(finished, std::memory_order_acquire);
+        }
+    }
     work_ = nullptr;
 }
 
 void BandWorkers::help() {
-    std::uint64_t seen = 0;
-    std::unique_lock lock(mutex_);
+    std::uint32_t seen = 0;
     for (;;) {
-        started_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-        if (stopping_) return;
-        seen = generation_;
-        lock.unlock();
-        takeBands();
-        lock.lock();
-        if (--busy_ == 0) finished_.notify_one();
+        if (!spinFor([&] { return started_.load(std::memory_order_acquire) != seen; })) {
+            started_.wait(seen, std::memory_order_acquire);
+        }
+        if (stopping_.load()) return;
+        seen = started_.load(std::memory_order_acquire);
+        takeBands(seen);
     }
 }

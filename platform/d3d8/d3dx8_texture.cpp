@@ -23,7 +23,7 @@ void reportFailure(const std::string& fileAndReason) {
 }
 
 std::string quoted(LPCSTR srcFile) {
-    return "\"" + std::string(srcFile) + "\"";
+    return std::string(1, '"').append(srcFile).append(1, '"');
 }
 
 HRESULT fillTexture(IDirect3DTexture8* texture, const imaging::DecodedImage& image) {

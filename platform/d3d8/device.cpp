@@ -12,6 +12,11 @@ constexpr DWORD kColouredFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr UINT kMaxBackBufferSide = 8192;
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
 constexpr int kMaxRecorded = 1 << 16;
+// Triangles set up by one thread at a time, and rows drawn: bands small enough that the threads
+// end together, large enough that a band of rows steps into each of its triangles once for many
+// rows.
+constexpr int kPrepareBand = 256;
+constexpr int kDrawBandRows = 16;
 
 float floatAt(const BYTE* bytes) {
     float value;
@@ -94,6 +99,11 @@ HRESULT Device::applyParameters(const D3DPRESENT_PARAMETERS& parameters) {
     }
     backBuffer_ = backBuffer;
     backBuffer_->setPendingWork(this);
+    if (parameters.Windowed) {
+        pacer_.stop();
+    } else {
+        pacer_.pace(presenter_->refreshRate());
+    }
     restoreDefaultState();
     return S_OK;
 }
@@ -157,9 +167,9 @@ void Device::hold(Texture* texture) {
 
 void Device::finish() {
     if (!recorded_.empty()) {
-        workers_.run(recorded_.size(),
+        workers_.run(recorded_.size(), kPrepareBand,
                      [this](int first, int last) { recorded_.prepare(first, last); });
-        workers_.run(backBuffer_->height(),
+        workers_.run(backBuffer_->height(), kDrawBandRows,
                      [this](int top, int bottom) { recorded_.draw(top, bottom); });
     }
     dropRecorded();
@@ -232,6 +242,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         return D3DERR_INVALIDCALL;
     }
     finish();
+    pacer_.waitForRefresh();
     const HRESULT result = presenter_->show(backBuffer_->pixels().pixels());
     // The discarded back buffer reads as a cleared screen. The fill waits for the next use of the
     // pixels, so that the next frame's own Clear of the whole buffer is the only pass.

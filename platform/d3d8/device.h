@@ -1,7 +1,8 @@
 // The Direct3D 8 device: its state, the back buffer and the drawing calls, which hand triangles
 // to the rasterizer. Triangles are set up as they are drawn and carried out together, in bands
 // of rows on every processor, when their pixels are next needed (Present, Clear, a lock of the
-// back buffer or of a texture they read, Reset).
+// back buffer or of a texture they read, Reset). In full screen Present waits for the display's
+// next refresh; in a window it is immediate.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "presenter.h"
 #include "rasterizer.h"
 #include "ref_counted.h"
+#include "refresh_pacer.h"
 #include "surface.h"
 #include "texture.h"
 
@@ -79,5 +81,6 @@ private:
     bool inScene_ = false;
     TriangleBatch recorded_;
     std::vector<Texture*> held_;  // one reference for each recorded strip that reads a texture
+    RefreshPacer pacer_{RefreshClock::current()};  // paces Present in full screen
     BandWorkers workers_{BandWorkers::configuredThreads()};
 };

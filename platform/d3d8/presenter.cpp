@@ -1,5 +1,6 @@
 #include "presenter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win32/win32_sdl.h"
@@ -70,16 +71,47 @@ Presenter::~Presenter() {
 
 HRESULT Presenter::configure(int width, int height, bool windowed) {
     if (!windowAlive()) return D3DERR_INVALIDCALL;
+    const bool wasFullScreen = (SDL_GetWindowFlags(sdl_) & SDL_WINDOW_FULLSCREEN) != 0;
     // In full screen the game sees a client area of the back buffer's size, as when the display
     // itself changes to that mode: the desktop's size never reaches the window's size messages.
     win32SetFullScreenClientSize(window_, windowed ? 0 : width, windowed ? 0 : height);
+    if (!windowed && !wasFullScreen) coverDisplay();
     if (SDL_SetWindowFullscreen(sdl_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         win32SetFullScreenClientSize(window_, 0, 0);
+        if (!wasFullScreen) restoreWindowPlace();
         return D3DERR_NOTAVAILABLE;
     }
+    if (windowed && wasFullScreen) restoreWindowPlace();
     width_ = width;
     height_ = height;
     return S_OK;
+}
+
+// SDL's desktop full screen asks the window manager to cover the display, and from then on takes
+// the window for the display's size; a window manager may not do it for a window it has just
+// mapped, and without one nobody does. So the window covers the display by itself first.
+void Presenter::coverDisplay() {
+    SDL_GetWindowPosition(sdl_, &windowPlace_.x, &windowPlace_.y);
+    SDL_GetWindowSize(sdl_, &windowPlace_.w, &windowPlace_.h);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl_), 0), &display) != 0) return;
+    SDL_SetWindowPosition(sdl_, display.x, display.y);
+    SDL_SetWindowSize(sdl_, display.w, display.h);
+}
+
+// The window's place and size from before full screen.
+void Presenter::restoreWindowPlace() {
+    if (windowPlace_.w <= 0 || windowPlace_.h <= 0) return;
+    SDL_SetWindowPosition(sdl_, windowPlace_.x, windowPlace_.y);
+    SDL_SetWindowSize(sdl_, windowPlace_.w, windowPlace_.h);
+}
+
+int Presenter::refreshRate() const {
+    if (!windowAlive()) return 0;
+    const int display = SDL_GetWindowDisplayIndex(sdl_);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 HRESULT Presenter::show(const std::uint32_t* pixels) {

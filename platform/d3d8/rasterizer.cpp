@@ -435,7 +435,6 @@ struct TriangleBatch::Triangle {
     RasterState state;
     RasterVertex corners[4];
     int count;
-    bool drawn;
     TriangleRows rows;
 };
 
@@ -445,13 +444,15 @@ TriangleBatch::~TriangleBatch() = default;
 void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
                         const RasterState& state, const RasterVertex& a, const RasterVertex& b,
                         const RasterVertex& c) {
-    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3, false, {}});
+    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3, {}});
+    rows_.push_back(RowRange{0, 0});
 }
 
 void TriangleBatch::addRectangle(const RasterTarget& target, const RasterRect& clip,
                                  const RasterState& state, const RasterVertex corners[4]) {
-    triangles_.push_back(Triangle{
-        target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4, false, {}});
+    triangles_.push_back(
+        Triangle{target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4, {}});
+    rows_.push_back(RowRange{0, 0});
 }
 
 int TriangleBatch::size() const {
@@ -464,6 +465,7 @@ bool TriangleBatch::empty() const {
 
 void TriangleBatch::clear() {
     triangles_.clear();
+    rows_.clear();
 }
 
 void TriangleBatch::prepare(int first, int last) {
@@ -471,12 +473,21 @@ void TriangleBatch::prepare(int first, int last) {
         Triangle& t = triangles_[static_cast<std::size_t>(i)];
         const RasterVertex* corners[4] = {&t.corners[0], &t.corners[1], &t.corners[2],
                                           &t.corners[3]};
-        t.drawn = setUp(t.target, t.clip, t.state, corners, t.count, t.rows);
+        RowRange& rows = rows_[static_cast<std::size_t>(i)];
+        if (setUp(t.target, t.clip, t.state, corners, t.count, t.rows)) {
+            rows = RowRange{static_cast<int>(t.rows.yStart), static_cast<int>(t.rows.yEnd)};
+        } else {
+            rows = RowRange{0, 0};
+        }
     }
 }
 
 void TriangleBatch::draw(int top, int bottom) const {
-    for (const Triangle& triangle : triangles_) {
-        if (triangle.drawn) triangle.rows.draw(triangle.rows, top, bottom);
+    const std::size_t count = rows_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rows_[i].top < bottom && rows_[i].bottom > top) {
+            const TriangleRows& rows = triangles_[i].rows;
+            rows.draw(rows, top, bottom);
+        }
     }
 }

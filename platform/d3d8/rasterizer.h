@@ -94,5 +94,12 @@ public:
 
 private:
     struct Triangle;
+    // The rows that each triangle draws (none before it is prepared or when it covers nothing),
+    // kept apart from the set-up so that a band passes over the triangles it misses quickly.
+    struct RowRange {
+        int top;
+        int bottom;
+    };
     std::vector<Triangle> triangles_;
+    std::vector<RowRange> rows_;
 };

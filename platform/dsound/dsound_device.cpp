@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "dsound_quiet_alsa.h"
+
 namespace {
 
 constexpr std::uint32_t defaultRate = 22050;
@@ -18,6 +20,8 @@ SoundDevice::~SoundDevice() {
 }
 
 bool SoundDevice::open() {
+    // A failure is said in one line below; the audio library's own account of it is not.
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         subsystem_ = true;
         if (openDevice(mixer_.outputRate())) return true;
@@ -44,6 +48,7 @@ bool SoundDevice::open() {
 bool SoundDevice::setRate(std::uint32_t rate) {
     const std::uint32_t previous = mixer_.outputRate();
     if (rate == previous && device_ != 0) return true;
+    const QuietAlsa quiet;
     closeDevice();
     if (openDevice(rate)) return true;
     openDevice(previous);

@@ -251,22 +251,31 @@ TEST_F(ProgramTest, AProgramWhosePortIsTakenSaysWhichAndWhy) {
     }
 }
 
+// An audio driver that does not exist, and ALSA where there is no sound card: the program plays on
+// and says so once, in its own line; the ALSA library's own messages do not reach the terminal.
 TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
-    ProgramRun run =
-        startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
-                     {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
-    // Still running after its start-up: the missing device ended nothing.
-    std::this_thread::sleep_for(3s);
-    int status = 0;
-    ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
-    kill(run.pid, SIGTERM);
-    std::optional<int> exitCode = waitForExit(run, 60s);
-    ASSERT_TRUE(exitCode.has_value());
-    const std::string errors = readFile(run.stderrPath);
-    EXPECT_EQ(*exitCode, 0) << errors;
-    EXPECT_EQ(errors.find("Super Pyrelle Error"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("silent device"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("silent device"), errors.rfind("silent device")) << errors;
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        SCOPED_TRACE(driver);
+        if (std::string(driver) == "alsa" && fs::exists("/proc/asound/card0")) {
+            std::printf("skipped ALSA: this machine has a sound card\n");
+            continue;
+        }
+        ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
+                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}});
+        // Still running after its start-up: the missing device ended nothing.
+        std::this_thread::sleep_for(3s);
+        int status = 0;
+        ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
+        kill(run.pid, SIGTERM);
+        std::optional<int> exitCode = waitForExit(run, 60s);
+        ASSERT_TRUE(exitCode.has_value());
+        const std::string errors = readFile(run.stderrPath);
+        EXPECT_EQ(*exitCode, 0) << errors;
+        EXPECT_EQ(errors.find("Super Pyrelle Error"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("silent device"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("silent device"), errors.rfind("silent device")) << errors;
+        EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    }
 }
 
 TEST_F(ProgramTest, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
