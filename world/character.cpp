@@ -193,6 +193,10 @@ bool Character::isDead() {
     return dead;
 }
 
+bool Character::isInvincible() {
+    return invincibility > 0.0f;
+}
+
 float Character::getZ() {
     return z;
 }

@@ -49,6 +49,8 @@ public:
     // Neither dead nor down to no hit points (a figure dies in the update after its last hit or
     // its player's leaving): only such a figure walks, throws, fires, takes power-ups and hits.
     bool isAlive();
+    // Whether a hit now would be taken without harm, in the seconds after the last one.
+    bool isInvincible();
 
     // One walking step; refused at the map's edge and where the step would climb too high.
     void move(int direction, float dt, bool addMoveTime);
