@@ -7,6 +7,7 @@
 #include "framework/globals.h"
 #include "framework/tez_exception.h"
 #include "framework/trace_streams.h"
+#include "platform/dinput8/dinput8.h"
 #include "world/character.h"
 #include "world/controller.h"
 #include "world/effect.h"
@@ -36,7 +37,8 @@ void deleteFromFront(List& list) {
 
 }  // namespace
 
-Game::Game(ProgramRole role) : keyCodes{0xCB, 0xCD, 0xC8, 0xD0, 0x2A, 0x23, 0x0F} {
+Game::Game(ProgramRole role)
+    : keyCodes{DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_LSHIFT, DIK_H, DIK_TAB} {
     // The three role keys of the section are not read: the program's role fixes the flags.
     int clientNum = 1;
     std::string connectIP = "127.0.0.1";
@@ -139,6 +141,7 @@ void Game::clearWorld() {
     map.reset();
     characters.clear();
     controllersById.clear();
+    reportedWalks.clear();
     powerups.clear();
     votes.clear();
     networkObjects.clear();

@@ -22,6 +22,7 @@
 #include "game_message_dispatch.h"
 #include "multiplayer.h"
 #include "program_role.h"
+#include "reported_walk.h"
 
 class Bomb;
 class Character;
@@ -194,6 +195,8 @@ private:
     std::map<std::uint16_t, Bomb*> networkObjects;
     std::vector<std::uint32_t> playerIds;
     std::map<std::int32_t, Controller*> controllersById;
+    // The host's count of how far each joining player's figure may walk to its next reported place.
+    std::map<std::int32_t, ReportedWalk> reportedWalks;
     std::map<std::int32_t, Powerup*> powerups;
     bool inGame = false;
     bool localGame = false;

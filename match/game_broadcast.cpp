@@ -31,9 +31,14 @@ void Game::sendServerUpdates(float frameSeconds) {
             message.x = figure->getPosition()->x;
             message.y = figure->getPosition()->y;
             message.direction = controller->getDirection();
-            message.moving = controller->isMoving();
-            // Every joining machine but the described player's own.
-            sendPlayerState(message, id);
+            // A figure whose life is over stands, whatever its controller last held: one that
+            // died walking keeps its walking state (its controller no longer runs), and the
+            // joining machines would walk their copy on by each report's delay.
+            message.moving = figure->isAlive() ? controller->isMoving() : 0;
+            // Every joining machine but the described player's own, which walks its figure
+            // itself; once the figure has died, that machine too, which may have walked it on
+            // until it learnt of the death: every machine holds it where the host's hit found it.
+            sendPlayerState(message, figure->isAlive() ? id : noPlayerId);
         }
         stateSendTimer = 0.0f;
     }

@@ -66,6 +66,16 @@ bool isPower(float value) {
     return isNumber(value) && value >= 0.0f;
 }
 
+// A throw's power as a player's own keys throw: charged above the idle power, at most to the
+// thrower's maximum. A bomb thrown weaker hardly leaves its thrower: it falls back onto the heads
+// beneath it and bounces there until its fuse is down, bursting in the air just where the thrower's
+// next bomb starts. That bomb is set off by the burst at once and the next by its own, so that a
+// sender of such throws had each bomb in play for a tenth of a second, one per request, whatever
+// its bomb limit. (A power that is no number fails both comparisons.)
+bool isThrowPower(float value, float maxPower) {
+    return value > Character::idleThrowPower && value <= maxPower;
+}
+
 }  // namespace
 
 // ---- Messages to the host ----
@@ -77,24 +87,46 @@ void Game::onMapVote(const ReceivedPacket* packet) {
 }
 
 void Game::onClientState(const ReceivedPacket* packet) {
-    // The host's own figure is driven by its keyboard alone.
+    // The host's own figure is driven by its keyboard alone, and a figure whose life is over walks
+    // no more, as under its player's own keys.
     const auto message = readIf<ClientStateMessage>(isServerNotClient, packet);
     if (!message || packet->sender == hostPlayerId() || !isDirection(message->direction)) return;
     Character* figure = getCharacter(packet->sender);
     auto* controller = dynamic_cast<MovementStateController*>(controllersById[packet->sender]);
-    if (!figure || !controller) return;
+    const auto walk = reportedWalks.find(packet->sender);
+    if (!figure || !controller || walk == reportedWalks.end() || !figure->isAlive()) return;
+    controller->setState(message->direction, message->moving);
 
-    // The report gives where the figure stood when it was sent, d seconds ago: it is placed there
-    // and walks on by d in the reported state. (Taking back the walk of the previous state as
-    // well would leave it d seconds of walking short of where its player stopped it.)
-    const float d = delayOf(message->sendTime);
+    // The report gives where the figure stood when it was sent, d seconds ago.
+    const float d = std::min(delayOf(message->sendTime), maxReportDelay);
+    const std::uint32_t now = timer.getTime();
+    const std::uint32_t sentAt = now - static_cast<std::uint32_t>(std::lround(d * 1000.0f));
+    CharacterStats stats;
+    const float speed = figure->getStats(stats).speed;
+    if (!walk->second.reaches(message->x, message->y, sentAt, speed)) {
+        // A place farther than the figure could have walked is dropped, not clamped: the figure
+        // keeps the host's place and walks on from there in the reported state. A clamped place
+        // would still be taken along a straight line that no wall stops, and a sender that
+        // reports such places has none better to offer; the host's next player state puts that
+        // player's own figure back where the host has it.
+        const Rect& here = *figure->getPosition();
+        walk->second.restart(here.x, here.y, now, speed);
+        return;
+    }
+    walk->second.restart(message->x, message->y, sentAt, speed);
+
+    // Placed there, the figure walks on by d in the reported state, step by step as its
+    // controller walks it, so that the map stops it where it stops every figure. (Taking back the
+    // walk of the previous state as well would leave it d seconds of walking short of where its
+    // player stopped it.)
     figure->setPosition(message->x, message->y);
     figure->rewindTime(d);
-    controller->setState(message->direction, message->moving);
-    if (message->moving != 0)
-        figure->move(message->direction, d, true);
-    else
+    if (message->moving == 0) {
         figure->stand(d, true);
+        return;
+    }
+    for (float left = d; left > 0.0f; left -= stepSeconds)
+        figure->move(message->direction, std::min(left, stepSeconds), true);
 }
 
 void Game::onThrowRequest(const ReceivedPacket* packet) {
@@ -105,9 +137,7 @@ void Game::onThrowRequest(const ReceivedPacket* packet) {
 
     CharacterStats stats;
     thrower->getStats(stats);
-    // A figure charges from above zero up to its maximum; written so that a power that is no
-    // number is refused as well.
-    if (!isPower(request->power) || !(request->power <= stats.maxPower)) return;
+    if (!isThrowPower(request->power, stats.maxPower)) return;
     throwAnnouncedBomb(thrower, request->power, truncatedByte(stats.blastSize));
 }
 
@@ -117,6 +147,9 @@ void Game::onHomingRequest(const ReceivedPacket* packet) {
     Character* owner = getCharacter(packet->sender);
     Character* target = getCharacter(request->targetId);
     if (!owner || !target) return;
+    // As under its player's own keys: a figure whose life is over fires nothing, and one with
+    // bombarrhea leaves its bombs to the virus.
+    if (!owner->isAlive() || Virus::isOfKind(owner->getVirus(), Bombarrhea)) return;
 
     launchAnnouncedHomingBomb(owner, target, request->targetId);
 }

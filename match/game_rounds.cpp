@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "framework/globals.h"
 #include "framework/tez_exception.h"
 #include "game.h"
 #include "game_message_sending.h"
 #include "world/character.h"
+#include "world/character_stats.h"
 #include "world/client_keyboard_controller.h"
 #include "world/dead_reckoning_controller.h"
 #include "world/direction.h"
@@ -67,6 +69,10 @@ bool Game::loadMap(int mapNumber) {
                 controllersById[key] = remote;
                 addController(remote);
                 remote->setState(DownLeft, 0);
+                CharacterStats stats;
+                reportedWalks.insert_or_assign(
+                    key, ReportedWalk(figure->getPosition()->x, figure->getPosition()->y,
+                                      timer.getTime(), figure->getStats(stats).speed));
             }
             if (isServerNotClient)
                 sendCharacterSpawn({.playerId = static_cast<std::uint8_t>(id),

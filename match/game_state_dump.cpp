@@ -1,5 +1,6 @@
 // What this machine holds of the match, written as plain text for comparing machines: the map,
-// the listed players, each player's wins, and each figure's life, place, values and virus.
+// the listed players, each player's wins, and each figure's life, place, invincibility, values
+// and virus.
 #include <ostream>
 
 #include "game.h"
@@ -18,9 +19,10 @@ void Game::writeState(std::ostream& out) {
         figure->getStats(stats);
         const Rect& rect = *figure->getPosition();
         out << "figure " << id << " dead " << figure->isDead() << " hp " << stats.hp << " x "
-            << rect.x << " y " << rect.y << " speed " << stats.speed << " maxBombs "
-            << stats.maxBombs << " blastSize " << stats.blastSize << " maxPower " << stats.maxPower
-            << " numHoming " << stats.numHoming << " bombSize " << stats.bombSize << " virus "
+            << rect.x << " y " << rect.y << " invincible " << figure->isInvincible() << " speed "
+            << stats.speed << " maxBombs " << stats.maxBombs << " blastSize " << stats.blastSize
+            << " maxPower " << stats.maxPower << " numHoming " << stats.numHoming << " bombSize "
+            << stats.bombSize << " virus "
             << (figure->getVirus() ? static_cast<int>(figure->getVirus()->getKind()) : -1) << "\n";
     }
 }

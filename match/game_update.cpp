@@ -19,14 +19,12 @@ namespace {
 constexpr float connectLimitSeconds = 5.0f;
 constexpr float silenceLimitSeconds = 10.0f;
 
-constexpr int escapeKey = 0x01;
-constexpr int f1Key = 0x3B;
 // The number keys in the order in which they are tested, and the map that each chooses.
 constexpr struct {
     int key;
     int map;
-} numberKeys[] = {{0x02, 1}, {0x03, 2}, {0x04, 3}, {0x05, 4}, {0x06, 5},
-                  {0x07, 6}, {0x08, 7}, {0x09, 8}, {0x0A, 9}, {0x0B, 0}};
+} numberKeys[] = {{DIK_1, 1}, {DIK_2, 2}, {DIK_3, 3}, {DIK_4, 4}, {DIK_5, 5},
+                  {DIK_6, 6}, {DIK_7, 7}, {DIK_8, 8}, {DIK_9, 9}, {DIK_0, 0}};
 
 // Updates every object of a list from its front; an object whose update answers true is deleted
 // and removed at once. A list's positions stay valid when objects are appended, so an object
@@ -92,11 +90,11 @@ void Game::update(float dt) {
 
 bool Game::handleInput(float dt) {
     if (!inGame) return false;
-    if (keyboard->isKeyDown(escapeKey)) return true;
+    if (keyboard->isKeyDown(DIK_ESCAPE)) return true;
     // One switch per press of F1: switching in every step while the key is held would flip the
     // screen back and forth for as long as a player's press lasts. The switch answers true when it
     // failed; the program then ends.
-    const bool fullscreenKeyDown = keyboard->isKeyDown(f1Key);
+    const bool fullscreenKeyDown = keyboard->isKeyDown(DIK_F1);
     const bool fullscreenKeyPressed = fullscreenKeyDown && !fullscreenKeyWasDown;
     fullscreenKeyWasDown = fullscreenKeyDown;
     if (fullscreenKeyPressed && gameWindow->toggleFullscreen()) return true;

@@ -46,7 +46,7 @@ Character::Character(const Rect& spawn, int direction, int wins)
     : Entity(spawn, direction),
       stats{},
       activeBombs(0),
-      throwPower(0.2f),
+      throwPower(idleThrowPower),
       homingTarget(nullptr),
       hudSprite(nullptr),
       invincibility(0.0f),
@@ -185,8 +185,16 @@ Virus* Character::getVirus() {
     return virus;
 }
 
+bool Character::isAlive() {
+    return !dead && stats.hp > 0;
+}
+
 bool Character::isDead() {
     return dead;
+}
+
+bool Character::isInvincible() {
+    return invincibility > 0.0f;
 }
 
 float Character::getZ() {

@@ -20,6 +20,9 @@ class Character : public Entity, public GameDXListener {
 public:
     // Seconds of invincibility after a hit ("invincibleTime" of section "Character").
     static float invincibleTime;
+    // The throw power of a figure that charges nothing, where its power goes back after a throw.
+    // A throw under a player's keys goes off only when charged above it.
+    static constexpr float idleThrowPower = 0.2f;
     static void loadStaticConfig(ConfigFile& config);
 
     // Builds the figure centred in the spawn rectangle, standing on the highest tile under it.
@@ -43,6 +46,11 @@ public:
     void setVirus(Virus* virus);
     Virus* getVirus();
     bool isDead();
+    // Neither dead nor down to no hit points (a figure dies in the update after its last hit or
+    // its player's leaving): only such a figure walks, throws, fires, takes power-ups and hits.
+    bool isAlive();
+    // Whether a hit now would be taken without harm, in the seconds after the last one.
+    bool isInvincible();
 
     // One walking step; refused at the map's edge and where the step would climb too high.
     void move(int direction, float dt, bool addMoveTime);

@@ -31,7 +31,8 @@ int digitOf(int value) {
 // idle value (after a forced throw) shows none, and a bar without any range (the limit at the idle
 // value) is empty or full.
 LONG powerBarPixels(float throwPower, float maxPower) {
-    float share = (throwPower - 0.2f) / (maxPower - 0.2f);
+    const float idle = Character::idleThrowPower;
+    float share = (throwPower - idle) / (maxPower - idle);
     if (!(share > 0.0f)) {
         return 0;
     }

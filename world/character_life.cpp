@@ -161,8 +161,9 @@ void Character::addHitParticles() {
 }
 
 void Character::onCollision(Entity* other) {
+    // A figure whose life is over takes neither power-ups nor hits; it still passes its virus on.
     if (auto* powerup = dynamic_cast<Powerup*>(other)) {
-        powerup->pickUp(this);
+        if (isAlive()) powerup->pickUp(this);
         return;
     }
     if (auto* figure = dynamic_cast<Character*>(other)) {
@@ -187,7 +188,7 @@ void Character::onCollision(Entity* other) {
         }
         return;
     }
-    if (dynamic_cast<Explosion*>(other) != nullptr && decidesHits()) {
+    if (dynamic_cast<Explosion*>(other) != nullptr && decidesHits() && isAlive()) {
         takeHit();
     }
 }

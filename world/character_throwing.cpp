@@ -19,17 +19,17 @@ void Character::chargeThrow(float dt) {
 }
 
 bool Character::isCharging() {
-    return throwPower > 0.2f;
+    return throwPower > idleThrowPower;
 }
 
 bool Character::canThrowBomb() {
-    return activeBombs < stats.maxBombs && !Virus::isOfKind(virus, Bombarrhea);
+    return isAlive() && activeBombs < stats.maxBombs && !Virus::isOfKind(virus, Bombarrhea);
 }
 
 void Character::throwBomb() {
     game->addEntity(new ThrownBomb(rect, direction, stats.blastSize, stats.detonationDelay,
                                    throwPower, static_cast<std::uint8_t>(stats.bombSize), this));
-    throwPower = 0.2f;
+    throwPower = idleThrowPower;
     ++activeBombs;
 }
 

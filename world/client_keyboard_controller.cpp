@@ -44,7 +44,7 @@ void ClientKeyboardController::update(float dt) {
             ThrowRequestMessage request;
             request.power = character->getThrowPower();
             game->sendThrowRequest(request);
-            character->setThrowPower(0.2f);
+            character->setThrowPower(Character::idleThrowPower);
         }
         if (gestures.homingReleased()) {
             HomingRequestMessage request;

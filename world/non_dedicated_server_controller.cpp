@@ -43,7 +43,7 @@ void NonDedicatedServerController::update(float dt) {
 
 void NonDedicatedServerController::throwBomb() {
     throwAnnouncedBomb(character);
-    character->setThrowPower(0.2f);
+    character->setThrowPower(Character::idleThrowPower);
 }
 
 void NonDedicatedServerController::fireHomingBomb() {

@@ -122,8 +122,9 @@ void Virus::pulseStep(float dt) {
 }
 
 void Virus::forcedThrowStep(float dt) {
-    // The host and the local program throw; a joining machine learns of the bomb from the host.
-    if (kind != Bombarrhea || clientInterface->isConnected()) {
+    // The host and the local program throw for a living carrier; a joining machine learns of the
+    // bomb from the host.
+    if (kind != Bombarrhea || clientInterface->isConnected() || !carrier->isAlive()) {
         return;
     }
     carrier->chargeThrow(dt);

@@ -66,6 +66,7 @@ void ZekServer::onConnect(ENetPeer* peer, std::uint32_t data) {
         enet_peer_disconnect_now(peer, static_cast<enet_uint32>(Reason::Lost));
         return;
     }
+    endLinkFrom(peer->address);
     const auto free = std::find_if(links_.begin(), links_.begin() + slots_,
                                    [](const Link& link) { return link.peer == nullptr; });
     if (free == links_.begin() + slots_ || eventsFull()) {
@@ -77,6 +78,24 @@ void ZekServer::onConnect(ENetPeer* peer, std::uint32_t data) {
     // in our clock.
     startLink(*free, peer);
     configureConnected(peer);
+}
+
+void ZekServer::endLinkFrom(const ENetAddress& address) {
+    // One UDP port holds one connection: a new one from the address and port of a machine that
+    // is still linked comes from a program that took the port over after the old one ended
+    // without a word (it was killed, or its machine restarted). The old connection is lost at
+    // once, rather than at ENet's time-out, and silently: its resends and pings would reach the
+    // new program, whose ENet peer takes them as its own, and the old player would hold its
+    // index and figure meanwhile.
+    for (Link& link : links_) {
+        if (link.peer == nullptr || link.peer->address.host != address.host ||
+            link.peer->address.port != address.port)
+            continue;
+        ENetPeer* old = link.peer;
+        if (link.reported) pushEvent(NetEvent::ConnectionLost, indexOf(link));
+        unlink(link);
+        enet_peer_reset(old);
+    }
 }
 
 void ZekServer::acceptWhenSynced(Link& link) {

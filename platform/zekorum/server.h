@@ -33,6 +33,8 @@ private:
     void leave() override;
 
     void onConnect(ENetPeer* peer, std::uint32_t data);
+    // Ends, as lost, the link of an earlier connection from the same address and port.
+    void endLinkFrom(const ENetAddress& address);
     void onDisconnect(ENetPeer* peer, std::uint32_t data);
     void onReceive(ENetPeer* peer, std::uint8_t channel, ENetPacket* packet);
     // Accepts the machine once the first clock sample of it exists.

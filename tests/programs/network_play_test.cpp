@@ -156,6 +156,27 @@ protected:
             limit);
     }
 
+    // Holds the key on the player's window until the judge's state meets the test, and answers
+    // whether it did: a walk's outcome, not its time, ends it.
+    template <class Test>
+    bool holdUntil(const Machine& player, const std::string& key, const Machine& judge, Test test,
+                   std::chrono::milliseconds limit = 60s) {
+        return holdKeyUntil(
+            player.window, key,
+            [&] {
+                const auto state = stateOf(judge);
+                return state && test(*state);
+            },
+            limit);
+    }
+
+    // The host's figure of the player is no longer invincible from its last hit, so that the
+    // next hit counts.
+    bool waitForHarm(const Machine& host, int player) {
+        return waitForState(
+            host, [player](const MatchState& s) { return !s.figures.at(player).invincible; }, 60s);
+    }
+
     // The program ends within the limit; answers its exit code, or -1.
     int exitOf(const Machine& machine, std::chrono::milliseconds limit = 60s) {
         return waitForExit(machine.run, limit).value_or(-1);
@@ -186,9 +207,15 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     EXPECT_EQ(start->players, (Ids{hostId, 0}));
     EXPECT_EQ(waitForAgreement(host, guest), "");
 
-    // Each walks; each machine sees both walks end in the same places.
-    holdKey(guest.window, "Up", 400ms);
-    holdKey(host.window, "Down", 300ms);
+    // Each walks, the guest over an extra bomb; each machine sees both walks end in the same
+    // places.
+    EXPECT_TRUE(holdUntil(guest, "Up", host, [&](const MatchState& s) {
+        return s.figures.at(0).y < start->figures.at(0).y - 0.5f &&
+               s.figures.at(0).values.find("maxBombs 2") != std::string::npos;
+    }));
+    EXPECT_TRUE(holdUntil(host, "Down", host, [&](const MatchState& s) {
+        return s.figures.at(hostId).y > start->figures.at(hostId).y + 0.5f;
+    }));
     EXPECT_EQ(waitForAgreement(host, guest), "");
     const auto walked = stateOf(host);
     ASSERT_TRUE(walked);
@@ -249,7 +276,9 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
             guest, [&](const MatchState& s) { return s.figures.at(0).hp == hp; }, 60s))
             << hp;
         EXPECT_EQ(waitForAgreement(host, guest), "") << hp;
-        std::this_thread::sleep_for(3200ms);
+        if (hp > 0) {
+            EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        }
     }
     // The guest's figure has died; the host scores the round, and both start the next one.
     const auto scored = [](const MatchState& s) {
@@ -274,7 +303,7 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
     };
     // The guest walks up onto the power-up above it and catches its virus, then, step by step
     // (the virus may have slowed or shrunk it), into the host's figure, which catches it.
-    holdKey(guest.window, "Up", 400ms);
+    EXPECT_TRUE(holdUntil(guest, "Up", host, carries(0)));
     EXPECT_TRUE(waitForState(host, carries(0), 60s));
     for (int step = 0; step < 40; ++step) {
         const auto state = stateOf(host);
@@ -285,7 +314,12 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
         const char* key = std::abs(dx) > 0.15f ? (dx > 0 ? "Right" : "Left")
                           : dy > 0             ? "Down"
                                                : "Up";
-        holdKey(guest.window, key, 100ms);
+        // Each step walks a tenth of a tile, or ends with the catch.
+        const FigureState from = state->figures.at(0);
+        holdUntil(guest, key, host, [&](const MatchState& s) {
+            const FigureState& now = s.figures.at(0);
+            return carries(hostId)(s) || std::abs(now.x - from.x) + std::abs(now.y - from.y) > 0.1f;
+        });
     }
     EXPECT_TRUE(waitForState(host, carries(hostId), 60s));
     EXPECT_EQ(waitForAgreement(host, guest), "");
@@ -344,7 +378,11 @@ TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) 
     // The rogue's leaving ends the round; the next one is the host's and the joining program's.
     EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(guest.window)); }, 60s))
         << readFile(host.run.stderrPath);
-    holdKey(guest.window, "Up", 300ms);
+    const auto placed = stateOf(host);
+    ASSERT_TRUE(placed && placed->figures.count(1));
+    EXPECT_TRUE(holdUntil(guest, "Up", host, [&](const MatchState& s) {
+        return s.figures.count(1) && s.figures.at(1).y < placed->figures.at(1).y - 0.5f;
+    }));
     EXPECT_EQ(waitForAgreement(host, guest), "");
     EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
     EXPECT_EQ(readFile(host.run.stderrPath), "");
@@ -361,11 +399,22 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
         },
         60s));
 
-    // The host's homing bombs end the first guest's round; the next one places all three.
+    // The host's homing bombs end the first guest's round; the next one places all three. Each
+    // goes once the last has hit and the figure's invincibility has run out; the third's hit may
+    // show only as the host's won round.
     pressKey(host.window, "Tab");
-    for (int shot = 0; shot < 3; ++shot) {
+    for (int hp = 2; hp >= 0; --hp) {
         pressKey(host.window, "h");
-        std::this_thread::sleep_for(3200ms);
+        EXPECT_TRUE(waitForState(
+            host,
+            [&](const MatchState& s) {
+                return s.figures.at(0).hp == hp || (hp == 0 && s.wins.count(hostId));
+            },
+            60s))
+            << hp;
+        if (hp > 0) {
+            EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        }
     }
     EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(second.window)); }, 60s));
     EXPECT_TRUE(waitForState(
@@ -373,11 +422,16 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
 
     // Each guest walks; the other guest sees the walk through the host.
     const auto before = stateOf(host);
-    holdKey(first.window, "Up", 300ms);
-    holdKey(second.window, "Down", 300ms);
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(holdUntil(first, "Up", host, [&](const MatchState& s) {
+        return s.figures.at(0).y < before->figures.at(0).y - 0.5f;
+    }));
+    EXPECT_TRUE(holdUntil(second, "Down", host, [&](const MatchState& s) {
+        return s.figures.at(1).y > before->figures.at(1).y + 0.5f;
+    }));
     EXPECT_EQ(waitForAgreement(host, first), "");
     const auto after = stateOf(host);
-    ASSERT_TRUE(before && after);
+    ASSERT_TRUE(after);
     EXPECT_LT(after->figures.at(0).y, before->figures.at(0).y - 0.5f);
     EXPECT_GT(after->figures.at(1).y, before->figures.at(1).y + 0.5f);
     EXPECT_EQ(waitForAgreement(host, second), "");
@@ -584,8 +638,12 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     ASSERT_EQ(sameMatch(), "");
 
     // The guest walks onto the extra bomb above it, the host onto the speed below it.
-    holdKey(guest.window, "Up", 400ms);
-    holdKey(host.window, "Down", 400ms);
+    EXPECT_TRUE(holdUntil(guest, "Up", host, [](const MatchState& s) {
+        return s.figures.at(0).values.find("maxBombs 2") != std::string::npos;
+    }));
+    EXPECT_TRUE(holdUntil(host, "Down", host, [](const MatchState& s) {
+        return s.figures.at(hostId).values.find("speed 3.25") != std::string::npos;
+    }));
     EXPECT_TRUE(bothHold([](const MatchState& s) {
         return s.figures.at(0).values.find("maxBombs 2") != std::string::npos &&
                s.figures.at(hostId).values.find("speed 3.25") != std::string::npos;
@@ -601,7 +659,9 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     // no longer invincible: the third kills it on both.
     pressKey(host.window, "Tab");
     for (int hp = 2; hp >= 0; --hp) {
-        if (hp < 2) std::this_thread::sleep_for(3200ms);
+        if (hp < 2) {
+            EXPECT_TRUE(waitForHarm(host, 0)) << hp;
+        }
         pressKey(host.window, "h");
         EXPECT_TRUE(bothHold([hp](const MatchState& s) {
             return s.figures.at(0).hp == hp && s.figures.at(0).dead == (hp == 0);

@@ -15,6 +15,9 @@ struct FigureState {
     bool dead = false;
     int hp = 0;
     float x = 0, y = 0;
+    // Whether a hit would be taken without harm now; left out of comparisons, since a joining
+    // machine learns of a hit, and starts its invincibility, a network delay after the host.
+    bool invincible = false;
     // The figure's other values (speed, bombs, blast, power, homing bombs, bomb size), as written.
     std::string values;
 };

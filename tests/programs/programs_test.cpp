@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_directory.h"
+#include "network_state.h"
 #include "own_network.h"
 #include "program_process.h"
 #include "screen.h"
@@ -26,6 +27,17 @@ const char* const programs[] = {"pyrelle-local", "pyrelle-server", "pyrelle-clie
 
 std::string programPath(const std::string& name) {
     return std::string(PYRELLE_PROGRAM_DIR) + "/" + name;
+}
+
+// Whether the program's standard error says the text within the limit: the sign that it has come
+// so far, however slowly a busy machine runs it.
+bool says(const ProgramRun& run, const std::string& text, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (readFile(run.stderrPath).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
 }
 
 // Runs each program headless in the directory and expects it to end with status 1, having shown
@@ -262,7 +274,8 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
         }
         ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}});
-        // Still running after its start-up: the missing device ended nothing.
+        // Still running a while after it has found no device: the missing device ended nothing.
+        ASSERT_TRUE(says(run, "silent device", 60s)) << readFile(run.stderrPath);
         std::this_thread::sleep_for(3s);
         int status = 0;
         ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
@@ -410,7 +423,7 @@ TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEnd
     EXPECT_EQ(waitForScreen(*window, stripScreen, 60s), "");
     // There is no map 1: the round on the strip goes on.
     pressKey(*window, "1");
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(says(run, "maps/map1.map", 60s));
     EXPECT_EQ(misses(shoot(*window), stripScreen), "");
 
     pressKey(*window, "Escape");
@@ -454,7 +467,13 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     ASSERT_TRUE(joinExit.has_value());
     EXPECT_EQ(*joinExit, 0);
     EXPECT_EQ(readFile(join.stderrPath), "");
-    std::this_thread::sleep_for(500ms);
+    // Once the host has unlisted the player.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    std::optional<MatchState> state;
+    do {
+        state = readMatchState(host.pid, hostDirectory);
+    } while (!(state && state->players.size() == 1) && std::chrono::steady_clock::now() < deadline);
+    EXPECT_TRUE(state && state->players.size() == 1);
     EXPECT_EQ(waitpid(host.pid, nullptr, WNOHANG), 0) << "the host has ended";
 
     pressKey(*hostWindow, "Escape");

@@ -56,11 +56,32 @@ void pressKey(const std::string& window, const std::string& key) {
     holdKey(window, key, std::chrono::milliseconds(200));
 }
 
+namespace {
+
+// The game takes the keyboard back in its next pass after the focus comes: a key pressed at once
+// would go unseen.
+const char* const settleAfterFocus = " sleep 0.25";
+
+}  // namespace
+
 void holdKey(const std::string& window, const std::string& key, std::chrono::milliseconds time) {
-    // The game takes the keyboard back in its next pass after the focus comes: a key pressed
-    // at once would go unseen.
     const double seconds = static_cast<double>(time.count()) / 1000.0;
     commandOutput("timeout " + std::to_string(seconds + 20.0) + " xdotool windowfocus --sync " +
-                  window + " sleep 0.25 keydown " + key + " sleep " + std::to_string(seconds) +
-                  " keyup " + key + " 2>/dev/null");
+                  window + settleAfterFocus + " keydown " + key + " sleep " +
+                  std::to_string(seconds) + " keyup " + key + " 2>/dev/null");
+}
+
+bool holdKeyUntil(const std::string& window, const std::string& key,
+                  const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    commandOutput("timeout 20 xdotool windowfocus --sync " + window + settleAfterFocus +
+                  " keydown " + key + " 2>/dev/null");
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool held = condition();
+    while (!held && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held = condition();
+    }
+    // The key goes up wherever the focus is: a key left down would walk on in the next steps.
+    commandOutput("timeout 20 xdotool keyup " + key + " 2>/dev/null");
+    return held;
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,5 +27,10 @@ Shot shoot(const std::string& window);
 void pressKey(const std::string& window, const std::string& key);
 // The same, holding the key down for the time.
 void holdKey(const std::string& window, const std::string& key, std::chrono::milliseconds time);
+// The same, holding the key down until the condition holds (looked at every tenth of a second)
+// or the limit has passed, and releasing it at once; answers whether the condition held. A hold
+// whose outcome matters waits for that outcome: a busy program runs few fixed steps in a time.
+bool holdKeyUntil(const std::string& window, const std::string& key,
+                  const std::function<bool()>& condition, std::chrono::milliseconds limit);
 // The output of a shell command.
 std::string commandOutput(const std::string& command);

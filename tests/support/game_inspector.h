@@ -13,6 +13,7 @@ struct GameInspector {
     auto& votes() { return game.votes; }
     auto& controllers() { return game.controllers; }
     auto& controllersById() { return game.controllersById; }
+    auto& reportedWalks() { return game.reportedWalks; }
     auto& logics() { return game.logics; }
     auto& entities() { return game.entities; }
     auto& effects() { return game.effects; }

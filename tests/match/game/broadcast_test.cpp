@@ -50,6 +50,26 @@ TEST_F(BroadcastTest, PlayerStatesGoToAllButTheirPlayerInTheFirstPassAfterEachPe
     EXPECT_EQ(hostMessageKinds(), (Kinds{26, 26})) << "at 0.16 s they go";
 }
 
+// A dead figure's state goes to every joining machine, its player's own as well, and says it
+// stands: a joining machine walks neither its copy nor its own figure on past the host's place.
+TEST_F(BroadcastTest, FigureThatDiedWalkingIsReportedStandingToEveryMachine) {
+    // The guest walks and dies: its controller keeps the last report, which said it walks.
+    receive(messageBytes(ClientStateMessage{.direction = DownRight, .moving = 1, .x = 3.0f}), 0);
+    game->getCharacter(0)->kill();
+    step();
+    testServer().sent.clear();
+    inspect().stateSendTimer() = 0.0f;
+    game->sendServerUpdates(0.16f);
+    ASSERT_EQ(hostMessageKinds(), (Kinds{26, 26}));
+    EXPECT_EQ(testServer().sent[1].target, noPlayerId);
+    EXPECT_EQ(testServer().sent[1].broadcast, 1);
+    const auto state = readMessage<PlayerStateMessage>(testServer().sent[1].bytes);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->playerId, 0);
+    EXPECT_EQ(state->direction, DownRight);
+    EXPECT_EQ(state->moving, 0);
+}
+
 TEST_F(BroadcastTest, HomingPositionsGoOutAfterMoreThanHalfASecondWithOrWithoutBombs) {
     // Keep the states out of the way.
     auto homingOnly = [&](float seconds) {

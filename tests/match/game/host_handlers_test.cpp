@@ -3,15 +3,18 @@
 // host's own messages, and bytes that are no message at all).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 
 #include "game_fixture.h"
 #include "world/character.h"
+#include "world/explosion.h"
 #include "world/homing_bomb.h"
 #include "world/map.h"
 #include "world/movement_state_controller.h"
+#include "world/powerup.h"
 #include "world/thrown_bomb.h"
 
 namespace {
@@ -54,11 +57,22 @@ protected:
                                                .y = y});
     }
 
+    // The guest's last report (or the round's start) lies the given seconds back, its figure
+    // where it stands now: it may have walked that long since.
+    void lastReportedSecondsAgo(float seconds) {
+        const Rect& here = *guestFigure->getPosition();
+        inspect().reportedWalks().insert_or_assign(
+            guest, ReportedWalk(here.x, here.y,
+                                timer.getTime() - static_cast<std::uint32_t>(seconds * 1000.0f),
+                                statsOf(guestFigure).speed));
+    }
+
     Character* guestFigure = nullptr;
 };
 
 TEST_F(HostTest, MovementReportPlacesTheFigureAndReplaysTheDelayInTheReportedState) {
     const float speed = statsOf(guestFigure).speed;
+    lastReportedSecondsAgo(2.0f);
     receive(clientState(DownRight, 1, 3.0f, 0.2f, 100), guest);
     // Walked on from the reported position by the 0.1 s that the report took.
     EXPECT_NEAR(guestFigure->getPosition()->x, 3.0f + 0.1f * speed, 0.01f);
@@ -67,11 +81,13 @@ TEST_F(HostTest, MovementReportPlacesTheFigureAndReplaysTheDelayInTheReportedSta
     EXPECT_EQ(guestController()->isMoving(), 1);
 
     // Stopped: it stands where its player stopped it, however long the report took.
+    lastReportedSecondsAgo(2.0f);
     receive(clientState(DownRight, 0, 5.0f, 0.2f, 100), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 5.0f);
     EXPECT_EQ(guestController()->isMoving(), 0);
     // Turning while walking: the new walk starts at the reported place.
     receive(clientState(DownRight, 1, 5.0f, 0.2f), guest);
+    lastReportedSecondsAgo(1.0f);
     receive(clientState(DownLeft, 1, 5.5f, 0.2f, 100), guest);
     EXPECT_NEAR(guestFigure->getPosition()->x, 5.5f, 0.01f);
     EXPECT_NEAR(guestFigure->getPosition()->y, 0.2f + 0.1f * speed, 0.01f);
@@ -102,14 +118,105 @@ TEST_F(HostTest, MovementReportsThatNoPeerSendsOrAboutTheHostChangeNothing) {
     EXPECT_FALSE(game->getMap()->isRectOutside(*guestFigure->getPosition()));
 }
 
+TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItIs) {
+    const float speed = statsOf(guestFigure).speed;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Reports as the guest's last came the given seconds ago, each sent ticksAgo before it is
+    // handled, from the figure at (2.0, 0.2).
+    const struct {
+        const char* name;
+        float secondsSinceLast;
+        float x, y;
+        std::uint32_t ticksAgo;
+        bool taken;
+    } cases[] = {
+        {"a walk of two seconds", 2.0f, 2.0f + 2.0f * speed, 0.2f, 0, true},
+        {"along both axes", 2.0f, 2.0f + speed, 0.2f + speed * 0.9f, 0, true},
+        {"a quarter of a second more", 2.0f, 2.0f + 2.25f * speed + 0.4f, 0.2f, 0, true},
+        {"nine tiles in two seconds", 2.0f, 11.0f, 0.2f, 0, false},
+        {"a tile at once", 0.0f, 3.5f, 0.2f, 0, false},
+        {"nine tiles, sent a minute ago", 2.0f, 11.0f, 0.2f, 60000, false},
+        {"no number", 2.0f, nan, 0.2f, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        guestFigure->setPosition(2.0f, 0.2f);
+        lastReportedSecondsAgo(c.secondsSinceLast);
+        receive(clientState(DownRight, 0, c.x, c.y, c.ticksAgo), guest);
+        const Rect& at = *guestFigure->getPosition();
+        if (c.taken) {
+            EXPECT_FLOAT_EQ(at.x, c.x);
+            EXPECT_FLOAT_EQ(at.y, c.y);
+        } else {
+            EXPECT_FLOAT_EQ(at.x, 2.0f);
+            EXPECT_FLOAT_EQ(at.y, 0.2f);
+        }
+        // The state is taken either way.
+        EXPECT_EQ(guestController()->getDirection(), DownRight);
+    }
+
+    // A refused report counts the next from where the host has the figure, from now on: a walk
+    // of a second is taken a second later.
+    guestFigure->setPosition(2.0f, 0.2f);
+    lastReportedSecondsAgo(0.0f);
+    receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
+    receive(clientState(DownRight, 0, 2.0f + 0.5f * speed, 0.2f, 0), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+
+    // A send time long past does not walk the figure on by more than a second.
+    lastReportedSecondsAgo(2.0f);
+    receive(clientState(DownRight, 1, 3.0f, 0.2f, 3600000), guest);
+    EXPECT_NEAR(guestFigure->getPosition()->x, 3.0f + 1.0f * speed, 0.05f);
+}
+
+TEST_F(HostTest, AFigureWhoseLifeIsOverNeitherWalksThrowsFiresNorTakesPowerupsOrHits) {
+    guestFigure->kill();
+    step();
+    ASSERT_TRUE(guestFigure->isDead());
+    const Rect before = *guestFigure->getPosition();
+    testServer().sent.clear();
+
+    lastReportedSecondsAgo(10.0f);
+    receive(clientState(DownRight, 1, before.x + 1.0f, before.y), guest);
+    receive(messageBytes(ThrowRequestMessage{.power = 0.5f}), guest);
+    receive(messageBytes(HomingRequestMessage{.targetId = hostId}), guest);
+    step(5);
+    EXPECT_EQ(guestFigure->getPosition()->x, before.x);
+    EXPECT_EQ(guestController()->isMoving(), 0);
+    EXPECT_FALSE(guestFigure->canThrowBomb());
+
+    // An explosion and a power-up under it, the invincibility of its last hit long over.
+    step(static_cast<int>(Character::invincibleTime / stepSeconds) + 2);
+    Powerup* powerup = nullptr;
+    for (const auto& entity : game->getEntities())
+        if ((powerup = dynamic_cast<Powerup*>(entity.get()))) break;
+    ASSERT_NE(powerup, nullptr);
+    const Rect& lying = *powerup->getPosition();
+    guestFigure->setPosition(lying.x, lying.y);
+    game->addEntity(new Explosion(Rect{std::floor(lying.x), std::floor(lying.y), 0.99f, 0.99f},
+                                  powerup->getZ()));
+    step();
+    EXPECT_EQ(statsOf(guestFigure).hp, 0);
+    EXPECT_TRUE(testServer().sent.empty()) << "nothing announced for the dead figure";
+    const auto& entities = game->getEntities();
+    EXPECT_TRUE(std::any_of(entities.begin(), entities.end(), [&](const auto& e) {
+        return e.get() == powerup;
+    })) << "the power-up still lies there";
+}
+
 TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrower) {
     const float maxPower = statsOf(guestFigure).maxPower;
+    const float idle = Character::idleThrowPower;
     const struct {
         float power;
         bool thrown;
     } cases[] = {
         {maxPower, true},
+        {std::nextafter(idle, 1.0f), true},
         {std::nextafter(maxPower, 2.0f), false},
+        // No player's keys throw uncharged: such a bomb would hover over its thrower.
+        {idle, false},
+        {0.0f, false},
         {std::numeric_limits<float>::quiet_NaN(), false},
         {std::numeric_limits<float>::infinity(), false},
         {-0.5f, false},
@@ -125,7 +232,7 @@ TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrow
         const auto announced = readMessage<NewThrownBombMessage>(testServer().sent[0].bytes);
         ASSERT_TRUE(announced);
         EXPECT_EQ(announced->ownerId, guest);
-        EXPECT_EQ(announced->power, maxPower);
+        EXPECT_EQ(announced->power, c.power);
         EXPECT_EQ(announced->x, guestFigure->getPosition()->x);
         EXPECT_EQ(announced->direction, guestFigure->getDirection());
         auto* bomb = dynamic_cast<ThrownBomb*>(inspect().networkObjects()[announced->networkId]);
@@ -137,6 +244,23 @@ TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrow
         EXPECT_TRUE(testServer().sent.empty());
         EXPECT_FALSE(guestFigure->canThrowBomb());
         guestFigure->removeActiveBomb();
+    }
+}
+
+TEST_F(HostTest, UnchargedThrowRequestsEveryThirdOfASecondGetNoMoreBombsThanTheLimit) {
+    // A sender of uncharged throws once had its first bomb bounce on its figure's head until the
+    // fuse was down; each later bomb then started in the burst of the one before and went off at
+    // once, so that every request was granted.
+    ASSERT_EQ(statsOf(guestFigure).maxBombs, 1);
+    const float fuse = statsOf(guestFigure).detonationDelay;
+    for (const float power : {0.0f, 0.1f, Character::idleThrowPower}) {
+        testServer().sent.clear();
+        for (float t = 0.0f; t < fuse + 2.0f; t += 19 * stepSeconds) {
+            receive(messageBytes(ThrowRequestMessage{.power = power}), guest);
+            step(19);
+        }
+        const auto kinds = hostMessageKinds();
+        EXPECT_LE(std::count(kinds.begin(), kinds.end(), 28), 1) << power;
     }
 }
 
