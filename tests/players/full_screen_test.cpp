@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game_directory.h"
 #include "player_screen.h"
-#include "program_process.h"
+#include "tests/programs/game_directory.h"
+#include "tests/programs/program_process.h"
 
 namespace {
 
