@@ -40,7 +40,6 @@ function(pyrelle_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
-  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # One CTest test per test program. Later entries win: a test's own ENV overrides the defaults.
   if("x11" IN_LIST T_LABELS)
     add_test(NAME ${T_NAME} COMMAND ${PYRELLE_WITH_DISPLAY} $<TARGET_FILE:${T_NAME}>

@@ -2,9 +2,9 @@
 // time, with a scale, a pixel offset, a colour tint and an opacity that can fade over the pass.
 #pragma once
 
-#include "d3dx8.h"
 #include "frame_list.h"
 #include "game_dx_listener.h"
+#include "platform/d3d8/d3dx8.h"
 
 class Animation : public GameDXListener {
 public:

@@ -3,6 +3,6 @@
 
 #include <vector>
 
-#include "d3d8.h"
+#include "platform/d3d8/d3d8.h"
 
 using FrameList = std::vector<IDirect3DTexture8*>;

@@ -1,6 +1,6 @@
 #include "frame_timer.h"
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 namespace {
 

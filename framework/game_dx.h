@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "d3d8.h"
-#include "d3dx8.h"
-#include "dinput8.h"
 #include "game_dx_listener.h"
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/d3dx8.h"
+#include "platform/dinput8/dinput8.h"
 
 class GameDX {
 public:

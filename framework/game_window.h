@@ -2,7 +2,7 @@
 // window and full screen.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 class GameWindow {
 public:

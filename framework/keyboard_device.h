@@ -1,7 +1,7 @@
 // The system keyboard through DirectInput: is this key (a DIK code) down now?
 #pragma once
 
-#include "dinput8.h"
+#include "platform/dinput8/dinput8.h"
 
 class KeyboardDevice {
 public:

@@ -5,15 +5,15 @@
 #include <fstream>
 #include <string>
 
-#include "d3d8.h"
-#include "d3dx8.h"
 #include "fixed_step.h"
 #include "frame_timer.h"
-#include "game.h"
 #include "game_dx.h"
 #include "globals.h"
+#include "match/game.h"
+#include "platform/d3d8/d3d8.h"
+#include "platform/d3d8/d3dx8.h"
+#include "platform/win32/win32.h"
 #include "timer.h"
-#include "win32.h"
 
 namespace {
 

@@ -3,24 +3,24 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "character.h"
 #include "config_file.h"
-#include "end_game.h"
-#include "game.h"
 #include "game_dx.h"
 #include "game_window.h"
 #include "globals.h"
 #include "keyboard_device.h"
+#include "match/game.h"
+#include "match/program_role.h"
 #include "park_miller_random.h"
-#include "particle.h"
-#include "powerup.h"
-#include "program_role.h"
-#include "sound_system.h"
+#include "sound/sound_system.h"
 #include "texture_manager.h"
 #include "texture_set.h"
 #include "tez_exception.h"
 #include "timer.h"
-#include "virus.h"
+#include "world/character.h"
+#include "world/end_game.h"
+#include "world/particle.h"
+#include "world/powerup.h"
+#include "world/virus.h"
 
 void startUp(HINSTANCE hInstance, int nCmdShow) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));

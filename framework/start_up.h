@@ -2,6 +2,6 @@
 // failure is thrown as a TezException.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 void startUp(HINSTANCE hInstance, int nCmdShow);

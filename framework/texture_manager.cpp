@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "d3dx8.h"
 #include "game_dx.h"
 #include "globals.h"
+#include "platform/d3d8/d3dx8.h"
 #include "tez_exception.h"
 
 // One frame group: its files (numbered 0 to frames - 1 where the pattern has "%d"), the message

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "d3dx8.h"
+#include "platform/d3d8/d3dx8.h"
 
 TextureSet::TextureSet(std::string folder, std::string extension, IDirect3DDevice8* device) {
     for (int n = 0;; ++n) {

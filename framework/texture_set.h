@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "d3d8.h"
+#include "platform/d3d8/d3d8.h"
 
 class TextureSet {
 public:

@@ -2,7 +2,7 @@
 
 #include "game_window.h"
 #include "globals.h"
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 TezException::TezException(const std::string& message) : message(message) {}
 

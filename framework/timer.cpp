@@ -1,6 +1,6 @@
 #include "timer.h"
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 void Timer::init() {
     LARGE_INTEGER value;

@@ -1,19 +1,19 @@
 // The program entry: start-up and the main loop in one guarded block, then the tear-down of every
 // global object in a fixed order, whether start-up succeeded or not.
 #include "config_file.h"
-#include "game.h"
 #include "game_dx.h"
 #include "game_window.h"
 #include "globals.h"
 #include "keyboard_device.h"
 #include "main_loop.h"
-#include "particle.h"
-#include "sound_system.h"
+#include "match/game.h"
+#include "platform/win32/win32.h"
+#include "sound/sound_system.h"
 #include "start_up.h"
 #include "texture_manager.h"
 #include "texture_set.h"
 #include "tez_exception.h"
-#include "win32.h"
+#include "world/particle.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "globals.h"
-#include "match/fake_zekorum.h"
-#include "park_miller_random.h"
-#include "program_role.h"
-#include "start_up.h"
-#include "tez_exception.h"
+#include "framework/globals.h"
+#include "framework/park_miller_random.h"
+#include "framework/start_up.h"
+#include "framework/tez_exception.h"
+#include "match/game.h"
+#include "match/program_role.h"
+#include "tests/match/fake_zekorum.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game_messages.h"
+#include "match/game_messages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "image_decoder.h"
-#include "image_stretch.h"
+#include "platform/d3d8/image_decoder.h"
+#include "platform/d3d8/image_stretch.h"
 
 namespace {
 

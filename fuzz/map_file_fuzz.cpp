@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "input_file.h"
-#include "map.h"
+#include "world/map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Map map;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "input_file.h"
-#include "wave_file.h"
+#include "sound/wave_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     UINT dataSize = 0;

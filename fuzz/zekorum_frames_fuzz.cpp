@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
-#include "clock.h"
-#include "clock_sync.h"
-#include "wire.h"
-#include "zekorum.h"
+#include "platform/zekorum/clock.h"
+#include "platform/zekorum/clock_sync.h"
+#include "platform/zekorum/wire.h"
+#include "platform/zekorum/zekorum.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "character.h"
-#include "config_file.h"
-#include "controller.h"
-#include "dinput8.h"
-#include "effect.h"
-#include "entity.h"
-#include "game_logic.h"
-#include "globals.h"
-#include "map.h"
-#include "tez_exception.h"
-#include "trace_streams.h"
+#include "framework/config_file.h"
+#include "framework/globals.h"
+#include "framework/tez_exception.h"
+#include "framework/trace_streams.h"
+#include "platform/dinput8/dinput8.h"
+#include "world/character.h"
+#include "world/controller.h"
+#include "world/effect.h"
+#include "world/entity.h"
+#include "world/game_logic.h"
+#include "world/map.h"
 
 Game* game = nullptr;
 

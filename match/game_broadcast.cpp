@@ -1,11 +1,11 @@
 // The host's broadcast: the state of every listed player's figure on one period and the position
 // of every homing bomb on another, which keep the joining machines' dead reckoning in line; and
 // the settling of the players' map votes.
-#include "character.h"
 #include "game.h"
 #include "game_messages.h"
-#include "homing_bomb.h"
-#include "movement_state_controller.h"
+#include "world/character.h"
+#include "world/homing_bomb.h"
+#include "world/movement_state_controller.h"
 
 namespace {
 

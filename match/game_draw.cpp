@@ -1,13 +1,13 @@
 // One frame of the match: the map view that follows the local figure, the players' status panels
 // down the left edge, and the notices of a joining machine.
-#include "character.h"
-#include "d3dx8.h"
-#include "effect.h"
-#include "entity.h"
+#include "framework/game_dx.h"
+#include "framework/globals.h"
 #include "game.h"
-#include "game_dx.h"
-#include "globals.h"
-#include "map.h"
+#include "platform/d3d8/d3dx8.h"
+#include "world/character.h"
+#include "world/effect.h"
+#include "world/entity.h"
+#include "world/map.h"
 
 namespace {
 

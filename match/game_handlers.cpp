@@ -12,19 +12,19 @@
 #include <cmath>
 #include <optional>
 
-#include "announced_throw.h"
-#include "character.h"
-#include "character_stats.h"
-#include "direction.h"
+#include "framework/globals.h"
+#include "framework/trace_streams.h"
 #include "game.h"
-#include "globals.h"
-#include "homing_bomb.h"
-#include "map.h"
-#include "movement_state_controller.h"
-#include "powerup.h"
-#include "thrown_bomb.h"
-#include "trace_streams.h"
-#include "virus.h"
+#include "world/announced_throw.h"
+#include "world/character.h"
+#include "world/character_stats.h"
+#include "world/direction.h"
+#include "world/homing_bomb.h"
+#include "world/map.h"
+#include "world/movement_state_controller.h"
+#include "world/powerup.h"
+#include "world/thrown_bomb.h"
+#include "world/virus.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "game_messages.h"
-#include "zekorum.h"
+#include "platform/zekorum/zekorum.h"
 
 class GameMessageHandler {
 public:

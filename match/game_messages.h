@@ -16,10 +16,10 @@
 #include <tuple>
 #include <utility>
 
+#include "framework/timer.h"
 #include "game_message_kinds.h"
 #include "message_bytes.h"
-#include "timer.h"
-#include "zekorum.h"
+#include "platform/zekorum/zekorum.h"
 
 struct PlayerJoinedMessage {
     static constexpr MessageKind messageKind = MessageKind::PlayerJoined;

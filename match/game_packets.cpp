@@ -1,9 +1,9 @@
 // What the match does with every packet that the library hands over: its events about
 // connections, and the game messages, each handed to the handler of its kind.
-#include "character.h"
+#include "framework/tez_exception.h"
 #include "game.h"
 #include "game_message_sending.h"
-#include "tez_exception.h"
+#include "world/character.h"
 
 void Game::onGamePacket(const ReceivedPacket* packet, std::uint8_t id) {
     // Every packet that is no library event is a sign of life of the host.

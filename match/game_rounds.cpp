@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <memory>
 
-#include "character.h"
-#include "character_stats.h"
-#include "client_keyboard_controller.h"
-#include "dead_reckoning_controller.h"
-#include "direction.h"
+#include "framework/globals.h"
+#include "framework/tez_exception.h"
 #include "game.h"
 #include "game_message_sending.h"
-#include "globals.h"
-#include "keyboard_controller.h"
-#include "map.h"
-#include "non_dedicated_server_controller.h"
-#include "powerup.h"
-#include "tez_exception.h"
+#include "world/character.h"
+#include "world/character_stats.h"
+#include "world/client_keyboard_controller.h"
+#include "world/dead_reckoning_controller.h"
+#include "world/direction.h"
+#include "world/keyboard_controller.h"
+#include "world/map.h"
+#include "world/non_dedicated_server_controller.h"
+#include "world/powerup.h"
 
 namespace {
 

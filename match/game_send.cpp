@@ -1,7 +1,7 @@
-#include "character.h"
-#include "client_keyboard_controller.h"
 #include "game.h"
 #include "game_message_sending.h"
+#include "world/character.h"
+#include "world/client_keyboard_controller.h"
 
 void Game::sendRoundStart(const RoundStartMessage& message) {
     sendFromHost(message);

@@ -3,9 +3,9 @@
 // and virus.
 #include <ostream>
 
-#include "character.h"
 #include "game.h"
-#include "virus.h"
+#include "world/character.h"
+#include "world/virus.h"
 
 void Game::writeState(std::ostream& out) {
     out << "map " << currentMap << "\n";

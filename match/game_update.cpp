@@ -1,18 +1,18 @@
 // The fixed step of the match and the match's keys.
 #include <initializer_list>
 
-#include "character.h"
-#include "controller.h"
-#include "effect.h"
-#include "end_game.h"
-#include "entity.h"
+#include "framework/game_window.h"
+#include "framework/globals.h"
+#include "framework/keyboard_device.h"
+#include "framework/tez_exception.h"
 #include "game.h"
-#include "game_logic.h"
 #include "game_messages.h"
-#include "game_window.h"
-#include "globals.h"
-#include "keyboard_device.h"
-#include "tez_exception.h"
+#include "world/character.h"
+#include "world/controller.h"
+#include "world/effect.h"
+#include "world/end_game.h"
+#include "world/entity.h"
+#include "world/game_logic.h"
 
 namespace {
 

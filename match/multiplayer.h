@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "zekorum.h"
+#include "platform/zekorum/zekorum.h"
 
 // The library's two objects; every program has both. Valid from the construction of the
 // Multiplayer to its destruction.

@@ -1,4 +1,4 @@
 // The role of this program, fixed when it is built.
-#include "program_role.h"
+#include "match/program_role.h"
 
 const ProgramRole programRole = ProgramRole::PYRELLE_PROGRAM_ROLE;

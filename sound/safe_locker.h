@@ -1,7 +1,7 @@
 // The sound manager's lock: a Windows mutex, which the thread that holds it may take again.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 class CSafeLocker {
 public:

@@ -3,7 +3,7 @@
 // seen to end.
 #pragma once
 
-#include "dsound.h"
+#include "platform/dsound/dsound.h"
 
 class CSoundData {
 public:

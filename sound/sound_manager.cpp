@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "msacm.h"
+#include "platform/dsound/msacm.h"
 #include "sound_data.h"
 #include "wave_file.h"
 

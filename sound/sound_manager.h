@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "dsound.h"
+#include "platform/dsound/dsound.h"
 #include "safe_locker.h"
 
 class CSoundData;

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "game_window.h"
-#include "globals.h"
+#include "framework/game_window.h"
+#include "framework/globals.h"
+#include "framework/tez_exception.h"
 #include "sound_data.h"
 #include "sound_manager.h"
-#include "tez_exception.h"
 
 SoundSystem* soundSystem = nullptr;
 

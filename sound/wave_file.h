@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "mmsystem.h"
+#include "platform/dsound/mmsystem.h"
 
 enum WaveFileCode {
     waveOk = 0,

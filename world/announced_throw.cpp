@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "character.h"
-#include "game.h"
-#include "game_messages.h"
 #include "homing_bomb.h"
+#include "match/game.h"
+#include "match/game_messages.h"
 #include "thrown_bomb.h"
 
 void throwAnnouncedBomb(Character* thrower) {

@@ -1,14 +1,14 @@
 #include "bomb.h"
 
 #include "explosion.h"
-#include "game.h"
-#include "game_messages.h"
-#include "globals.h"
+#include "framework/globals.h"
+#include "framework/park_miller_random.h"
+#include "framework/texture_manager.h"
 #include "map.h"
-#include "park_miller_random.h"
+#include "match/game.h"
+#include "match/game_messages.h"
 #include "particle.h"
-#include "sound_system.h"
-#include "texture_manager.h"
+#include "sound/sound_system.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "entity.h"
-#include "network_object.h"
+#include "match/network_object.h"
 
 class Bomb : public Entity, public NetworkObject {
 public:

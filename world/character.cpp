@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "config_file.h"
-#include "game.h"
-#include "game_dx.h"
-#include "globals.h"
+#include "framework/config_file.h"
+#include "framework/game_dx.h"
+#include "framework/globals.h"
+#include "framework/texture_manager.h"
+#include "framework/trace_streams.h"
 #include "map.h"
-#include "texture_manager.h"
-#include "trace_streams.h"
+#include "match/game.h"
 #include "virus.h"
 
 float Character::invincibleTime = 3.0f;

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "animation.h"
 #include "character_stats.h"
-#include "d3dx8.h"
 #include "direction.h"
 #include "entity.h"
-#include "game_dx_listener.h"
+#include "framework/animation.h"
+#include "framework/game_dx_listener.h"
+#include "platform/d3d8/d3dx8.h"
 #include "rect.h"
 
 class ConfigFile;

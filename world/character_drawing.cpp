@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "character.h"
-#include "globals.h"
-#include "texture_set.h"
+#include "framework/globals.h"
+#include "framework/texture_set.h"
 #include "virus.h"
 
 namespace {

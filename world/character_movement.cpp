@@ -1,8 +1,8 @@
 // A figure's walking over the tiles: steps, climbing, the map's edges, the replay of reported
 // movement, and shrinking and growing back.
 #include "character.h"
-#include "game.h"
 #include "map.h"
+#include "match/game.h"
 #include "virus.h"
 
 namespace {

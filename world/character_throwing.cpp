@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "character.h"
-#include "game.h"
 #include "homing_bomb.h"
+#include "match/game.h"
 #include "thrown_bomb.h"
 #include "virus.h"
 

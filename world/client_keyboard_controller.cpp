@@ -1,8 +1,8 @@
 #include "client_keyboard_controller.h"
 
 #include "character.h"
-#include "game.h"
-#include "game_messages.h"
+#include "match/game.h"
+#include "match/game_messages.h"
 #include "virus.h"
 
 ClientKeyboardController::ClientKeyboardController(Character* character, const int keys[keyCount])

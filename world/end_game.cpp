@@ -1,7 +1,7 @@
 #include "end_game.h"
 
-#include "config_file.h"
-#include "game.h"
+#include "framework/config_file.h"
+#include "match/game.h"
 
 float EndGame::timeToReset = 5.0f;
 

@@ -3,8 +3,8 @@
 // collision.
 #pragma once
 
-#include "animation.h"
 #include "drawable.h"
+#include "framework/animation.h"
 #include "rect.h"
 
 class Entity : public Drawable {

@@ -1,7 +1,7 @@
 #include "explosion.h"
 
-#include "globals.h"
-#include "texture_manager.h"
+#include "framework/globals.h"
+#include "framework/texture_manager.h"
 
 Explosion::Explosion(const Rect& rect, float z) : Entity(rect, 1), z(z) {
     height = 2.0f;

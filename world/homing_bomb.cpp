@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "character.h"
-#include "game.h"
-#include "globals.h"
+#include "framework/globals.h"
+#include "framework/texture_manager.h"
 #include "map.h"
-#include "sound_system.h"
-#include "texture_manager.h"
+#include "match/game.h"
+#include "sound/sound_system.h"
 
 HomingBomb::HomingBomb(const Rect& rect, int direction, int blastSize, float detonationDelay,
                        float speed, Character* target)

@@ -3,8 +3,8 @@
 // arrives, when no route is left or when its fuse is down. A looping walking sound goes with it.
 #pragma once
 
-#include "animation.h"
 #include "bomb.h"
+#include "framework/animation.h"
 #include "path_finder.h"
 
 class Character;

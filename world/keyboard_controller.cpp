@@ -1,7 +1,7 @@
 #include "keyboard_controller.h"
 
 #include "character.h"
-#include "game.h"
+#include "match/game.h"
 #include "virus.h"
 
 KeyboardController::KeyboardController(Character* character, const int keys[keyCount])

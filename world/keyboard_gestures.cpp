@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "character.h"
-#include "game.h"
-#include "globals.h"
-#include "keyboard_device.h"
-#include "sound_system.h"
+#include "framework/globals.h"
+#include "framework/keyboard_device.h"
+#include "match/game.h"
+#include "sound/sound_system.h"
 
 KeyboardGestures::KeyboardGestures(const int keyCodes[keyCount]) {
     std::copy(keyCodes, keyCodes + keyCount, keys);

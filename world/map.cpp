@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "game.h"
-#include "globals.h"
+#include "framework/globals.h"
+#include "framework/texture_set.h"
+#include "match/game.h"
 #include "powerup.h"
-#include "texture_set.h"
 
 Map::Map() {
     for (TileVertex& vertex : vertices) {

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "d3d8.h"
+#include "platform/d3d8/d3d8.h"
 #include "rect.h"
 #include "tile.h"
 

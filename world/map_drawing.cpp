@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "drawable.h"
-#include "game_dx.h"
-#include "globals.h"
+#include "framework/game_dx.h"
+#include "framework/globals.h"
 #include "map.h"
 #include "view_walk.h"
 

@@ -2,7 +2,7 @@
 
 #include "announced_throw.h"
 #include "character.h"
-#include "game.h"
+#include "match/game.h"
 #include "virus.h"
 
 NonDedicatedServerController::NonDedicatedServerController(Character* character,

@@ -1,9 +1,9 @@
 #include "particle.h"
 
-#include "game.h"
-#include "game_dx.h"
-#include "globals.h"
+#include "framework/game_dx.h"
+#include "framework/globals.h"
 #include "map.h"
+#include "match/game.h"
 
 namespace {
 

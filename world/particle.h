@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "d3d8.h"
 #include "effect.h"
+#include "platform/d3d8/d3d8.h"
 #include "rect.h"
 #include "vector3.h"
 

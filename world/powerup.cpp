@@ -4,15 +4,15 @@
 #include <cstdlib>
 
 #include "character.h"
-#include "config_file.h"
-#include "game.h"
-#include "game_message_sending.h"
-#include "globals.h"
-#include "park_miller_random.h"
+#include "framework/config_file.h"
+#include "framework/globals.h"
+#include "framework/park_miller_random.h"
+#include "framework/texture_manager.h"
+#include "match/game.h"
+#include "match/game_message_sending.h"
+#include "platform/zekorum/zekorum.h"
 #include "respawn_powerup.h"
-#include "sound_system.h"
-#include "texture_manager.h"
-#include "zekorum.h"
+#include "sound/sound_system.h"
 
 float Powerup::respawnTime = 5.0f;
 int Powerup::virusProb = 10;

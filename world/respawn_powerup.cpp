@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "game.h"
-#include "park_miller_random.h"
+#include "framework/park_miller_random.h"
+#include "match/game.h"
 #include "particle.h"
 #include "powerup.h"
-#include "sound_system.h"
+#include "sound/sound_system.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "character.h"
-#include "game.h"
-#include "game_messages.h"
-#include "globals.h"
+#include "framework/globals.h"
 #include "map.h"
+#include "match/game.h"
+#include "match/game_messages.h"
 
 namespace {
 

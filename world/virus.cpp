@@ -4,10 +4,10 @@
 
 #include "announced_throw.h"
 #include "character.h"
-#include "config_file.h"
-#include "multiplayer.h"
-#include "sound_system.h"
-#include "zekorum.h"
+#include "framework/config_file.h"
+#include "match/multiplayer.h"
+#include "platform/zekorum/zekorum.h"
+#include "sound/sound_system.h"
 
 float Virus::lifeTime = 20.0f;
 float Virus::slowSpeed = 2.0f;

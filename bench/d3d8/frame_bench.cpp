@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "band_workers.h"
-#include "refresh_pacer.h"
+#include "platform/d3d8/band_workers.h"
+#include "platform/d3d8/refresh_pacer.h"
 #include "sdl_canvas.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "device_canvas.h"
-#include "game_scene.h"
+#include "tests/platform/d3d8/device_canvas.h"
+#include "tests/platform/d3d8/game_scene.h"
 
 class SdlCanvas final : public scene::Canvas {
 public:

@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "d3d8.h"
-#include "game.h"
-#include "game_dx.h"
-#include "globals.h"
-#include "map.h"
-#include "sdl_canvas.h"
-#include "start_up.h"
+#include "bench/d3d8/sdl_canvas.h"
+#include "framework/game_dx.h"
+#include "framework/globals.h"
+#include "framework/start_up.h"
+#include "match/game.h"
+#include "platform/d3d8/d3d8.h"
+#include "world/character.h"
+#include "world/map.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "character.h"
-#include "game.h"
-#include "globals.h"
-#include "map.h"
-#include "park_miller_random.h"
-#include "start_up.h"
-#include "thrown_bomb.h"
+#include "framework/globals.h"
+#include "framework/park_miller_random.h"
+#include "framework/start_up.h"
+#include "match/game.h"
+#include "world/character.h"
+#include "world/map.h"
+#include "world/thrown_bomb.h"
 
 namespace {
 

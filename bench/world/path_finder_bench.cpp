@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "map.h"
-#include "path_finder.h"
+#include "world/map.h"
+#include "world/path_finder.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "zekorum.h"
-#include "zekorum_tuning.h"
+#include "platform/zekorum/zekorum.h"
+#include "platform/zekorum/zekorum_tuning.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // AddRef/Release return the new count and the last Release destroys the object.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 using D3DCOLOR = DWORD;
 

@@ -5,8 +5,8 @@
 
 #include "d3d8.h"
 #include "device.h"
+#include "platform/win32/win32_sdl.h"
 #include "ref_counted.h"
-#include "win32_sdl.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "win32_sdl.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 

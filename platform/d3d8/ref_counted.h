@@ -2,7 +2,7 @@
 // reference and deletes itself when the last one is released.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 template <class Interface>
 class RefCounted : public Interface {

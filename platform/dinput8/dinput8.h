@@ -3,7 +3,7 @@
 // level. Key states come from the SDL key events that the Windows layer's message pump takes.
 #pragma once
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 // ---- COM basics -----------------------------------------------------------------------------
 

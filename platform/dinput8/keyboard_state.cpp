@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dik_map.h"
-#include "win32_sdl.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 // Starts following the pump's events; reference counted, one reference per DirectInput object.
 void keyboardStateAttach();

@@ -1,7 +1,7 @@
 #include "sys_keyboard_device.h"
 
 #include "keyboard_state.h"
-#include "win32_sdl.h"
+#include "platform/win32/win32_sdl.h"
 
 constexpr DWORD keyboardDataSize = 256;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 using MMRESULT = UINT;
 using FOURCC = DWORD;

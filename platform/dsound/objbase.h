@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 extern const GUID GUID_NULL;
 

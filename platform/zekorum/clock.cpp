@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 namespace zekorum {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "config_file.h"
 #include "data_files.h"
+#include "framework/config_file.h"
 
 using namespace assets_test;
 

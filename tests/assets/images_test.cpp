@@ -7,7 +7,7 @@
 #include "data_files.h"
 #include "assets/data_tree.h"
 #include "assets/image.h"
-#include "image_decoder.h"
+#include "platform/d3d8/image_decoder.h"
 
 using namespace assets_test;
 

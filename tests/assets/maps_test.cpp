@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data_files.h"
-#include "support/main_window_fixture.h"
-#include "map.h"
-#include "texture_set.h"
+#include "tests/support/main_window_fixture.h"
+#include "world/map.h"
+#include "framework/texture_set.h"
 
 using namespace assets_test;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data_files.h"
-#include "wave_file.h"
+#include "sound/wave_file.h"
 
 using namespace assets_test;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config_file.h"
+#include "framework/config_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fixed_step.h"
-#include "globals.h"
+#include "framework/fixed_step.h"
+#include "framework/globals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "park_miller_random.h"
+#include "framework/park_miller_random.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "timer.h"
-#include "win32.h"
+#include "framework/timer.h"
+#include "platform/win32/win32.h"
 
 namespace {
 

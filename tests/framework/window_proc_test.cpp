@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "globals.h"
-#include "window_proc.h"
+#include "framework/globals.h"
+#include "framework/window_proc.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <set>
 
-#include "direction.h"
-#include "entity.h"
-#include "homing_bomb.h"
-#include "match/game/game_fixture.h"
+#include "tests/match/game/game_fixture.h"
+#include "world/direction.h"
+#include "world/entity.h"
+#include "world/homing_bomb.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "multiplayer.h"
-#include "zekorum.h"
+#include "match/multiplayer.h"
+#include "platform/zekorum/zekorum.h"
 
 class FakePackets {
 public:

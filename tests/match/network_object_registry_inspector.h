@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "network_object_registry.h"
+#include "match/network_object_registry.h"
 
 struct NetworkObjectRegistryInspector {
     using Node = NetworkObjectRegistry::Node;

@@ -1,4 +1,4 @@
-#include "network_object_registry.h"
+#include "match/network_object_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "match/network_object_registry_inspector.h"
-#include "network_object.h"
+#include "match/network_object.h"
+#include "network_object_registry_inspector.h"
 
 namespace {
 

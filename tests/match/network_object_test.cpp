@@ -1,11 +1,11 @@
-#include "network_object.h"
+#include "match/network_object.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "match/fake_zekorum.h"
+#include "fake_zekorum.h"
 
 namespace {
 

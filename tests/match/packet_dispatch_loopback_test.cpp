@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "match/recording_game.h"
-#include "multiplayer.h"
+#include "match/multiplayer.h"
+#include "recording_game.h"
 
 namespace {
 

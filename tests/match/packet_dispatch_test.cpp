@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "match/fake_zekorum.h"
-#include "match/recording_game.h"
-#include "multiplayer.h"
+#include "fake_zekorum.h"
+#include "match/multiplayer.h"
+#include "recording_game.h"
 
 namespace {
 

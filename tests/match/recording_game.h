@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game_message_dispatch.h"
-#include "multiplayer.h"
-#include "tez_exception.h"
+#include "framework/tez_exception.h"
+#include "match/game_message_dispatch.h"
+#include "match/multiplayer.h"
 
 class RecordingGame : public Multiplayer, public GameMessageHandler {
 public:

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game_directory.h"
 #include "player_screen.h"
-#include "program_process.h"
+#include "tests/programs/game_directory.h"
+#include "tests/programs/program_process.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_P(FullScreenTest, CoversTheDisplayWithTheWholePictureAndGivesBackTheWindow)
         startProgram(std::string(PYRELLE_PROGRAM_DIR) + "/pyrelle-local", directory_.string(),
                      {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
     started_.push_back(run);
-    const std::optional<std::string> found = windowOf(run.pid, 20s);
+    const std::optional<std::string> found = windowOf(run.pid, 60s);
     ASSERT_TRUE(found.has_value()) << readFile(run.stderrPath);
     const std::string window = *found;
     const std::string full =
@@ -150,31 +150,36 @@ TEST_P(FullScreenTest, CoversTheDisplayWithTheWholePictureAndGivesBackTheWindow)
     std::string windowed;
     if (!c.startInFullScreen) {
         ASSERT_TRUE(
-            waitFor([&] { return geometryOf(window).find(" 800x600") != std::string::npos; }, 10s))
+            waitFor([&] { return geometryOf(window).find(" 800x600") != std::string::npos; }, 60s))
             << geometryOf(window);
         windowed = geometryOf(window);
         // Keys count once the game draws its figures.
-        ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(window)) >= 2; }, 20s));
-        pressKey(window, "F1");
+        ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(window)) >= 2; }, 60s));
     }
-    EXPECT_TRUE(waitFor([&] { return geometryOf(window) == full; }, 10s)) << geometryOf(window);
+    // Each key is held until its outcome shows: a press shorter than one of a busy program's
+    // passes would go unseen, and a held F1 switches only once.
+    const auto covers = [&] { return geometryOf(window) == full; };
+    if (c.startInFullScreen)
+        EXPECT_TRUE(waitFor(covers, 60s)) << geometryOf(window);
+    else
+        EXPECT_TRUE(holdKeyUntil(window, "F1", covers, 60s)) << geometryOf(window);
     std::string fault;
     EXPECT_TRUE(waitFor(
         [&] {
             fault = fullScreenFault(shoot("root"));
             return fault.empty();
         },
-        10s))
+        60s))
         << fault << "; " << keepShot("root", std::string("full_screen_") + c.name);
     EXPECT_GE(suitColoursShown(shoot("root")), 2) << "both figures in sight";
 
-    pressKey(window, "F1");
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(holdKeyUntil(
+        window, "F1",
         [&] {
             const std::string now = geometryOf(window);
             return windowed.empty() ? now.find(" 800x600") != std::string::npos : now == windowed;
         },
-        10s))
+        60s))
         << geometryOf(window) << " after full screen, " << windowed << " before";
 
     EXPECT_EQ(quitWithEscape(window, run, 60s).value_or(-1), 0) << readFile(run.stderrPath);

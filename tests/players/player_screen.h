@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "program_process.h"
-#include "screen.h"
+#include "tests/programs/program_process.h"
+#include "tests/programs/screen.h"
 
 // Writes the window's content (the whole display for "root") to "<name>.png" in the working
 // directory, prints the file's path and answers it.

@@ -11,11 +11,11 @@
 #include <functional>
 #include <thread>
 
-#include "game_directory.h"
-#include "network_state.h"
-#include "own_network.h"
 #include "player_screen.h"
-#include "program_process.h"
+#include "tests/programs/game_directory.h"
+#include "tests/programs/network_state.h"
+#include "tests/programs/own_network.h"
+#include "tests/programs/program_process.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "game_directory.h"
 #include "network_state.h"
 #include "own_network.h"
-#include "platform/zekorum/relay.h"
+#include "platform/zekorum/zekorum.h"
 #include "program_process.h"
 #include "screen.h"
-#include "zekorum.h"
+#include "tests/platform/zekorum/relay.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "own_network.h"
 #include "program_process.h"
 #include "screen.h"
-#include "support/image_bombs.h"
-#include "support/riff.h"
+#include "tests/support/image_bombs.h"
+#include "tests/support/riff.h"
 
 namespace {
 

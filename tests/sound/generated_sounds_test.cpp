@@ -10,11 +10,11 @@
 #include <iterator>
 #include <set>
 
-#include "game_window.h"
-#include "globals.h"
-#include "sound_manager.h"
-#include "sound_system.h"
-#include "support/test_window.h"
+#include "framework/game_window.h"
+#include "framework/globals.h"
+#include "sound/sound_manager.h"
+#include "sound/sound_system.h"
+#include "tests/support/test_window.h"
 
 using namespace std::chrono_literals;
 

@@ -1,8 +1,8 @@
 // One sound's buffer on a DirectSound object whose mix the test renders itself.
-#include "platform/dsound/dsound_fixture.h"
-#include "sound_data.h"
-#include "support/riff.h"
-#include "wave_file.h"
+#include "sound/sound_data.h"
+#include "sound/wave_file.h"
+#include "tests/platform/dsound/dsound_fixture.h"
+#include "tests/support/riff.h"
 
 namespace {
 

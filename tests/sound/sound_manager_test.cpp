@@ -1,6 +1,6 @@
 // The sound manager on the real (dummy) audio device, with its sound thread and a real window
 // that receives "WM_DSBPLAYEND".
-#include "sound_manager.h"
+#include "sound/sound_manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <optional>
 #include <thread>
 
-#include "sound_data.h"
-#include "support/riff.h"
-#include "support/test_window.h"
+#include "sound/sound_data.h"
+#include "tests/support/riff.h"
+#include "tests/support/test_window.h"
 
 using namespace std::chrono_literals;
 using testwindow::Clock;

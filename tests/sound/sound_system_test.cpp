@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <set>
 
-#include "game_window.h"
-#include "globals.h"
-#include "sound_manager.h"
-#include "sound_system.h"
-#include "support/riff.h"
-#include "support/test_window.h"
-#include "tez_exception.h"
+#include "framework/game_window.h"
+#include "framework/globals.h"
+#include "framework/tez_exception.h"
+#include "sound/sound_manager.h"
+#include "sound/sound_system.h"
+#include "tests/support/riff.h"
+#include "tests/support/test_window.h"
 
 using namespace std::chrono_literals;
 

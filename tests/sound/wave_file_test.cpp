@@ -1,5 +1,5 @@
 // The wave reader on small hand-made files (every result code) and on files made by sox.
-#include "wave_file.h"
+#include "sound/wave_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/riff.h"
+#include "tests/support/riff.h"
 
 using riff::Bytes;
 using riff::chunk;

@@ -2,7 +2,7 @@
 // on. The match object names it as its friend; this is its one definition.
 #pragma once
 
-#include "game.h"
+#include "match/game.h"
 
 struct GameInspector {
     Game& game;

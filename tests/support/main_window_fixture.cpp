@@ -1,4 +1,4 @@
-#include "support/main_window_fixture.h"
+#include "main_window_fixture.h"
 
 #include <cstring>
 

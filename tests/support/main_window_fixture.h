@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "game_dx.h"
-#include "game_window.h"
-#include "globals.h"
-#include "win32_sdl.h"
+#include "framework/game_dx.h"
+#include "framework/game_window.h"
+#include "framework/globals.h"
+#include "platform/win32/win32_sdl.h"
 
 class MainWindowFixture : public ::testing::Test {
 protected:

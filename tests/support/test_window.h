@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 namespace testwindow {
 

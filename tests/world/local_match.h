@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "config_file.h"
-#include "game.h"
-#include "globals.h"
-#include "map.h"
-#include "support/game_inspector.h"
+#include "framework/config_file.h"
+#include "framework/globals.h"
+#include "match/game.h"
+#include "tests/support/game_inspector.h"
+#include "world/map.h"
 
 // Sets the globals config and game for its lifetime.
 class LocalMatch {

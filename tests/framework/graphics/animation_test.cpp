@@ -1,6 +1,6 @@
 // Animation drawn for real on the headless device: which frame shows when, how it fades, and where
 // and in which colour it lands.
-#include "animation.h"
+#include "framework/animation.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/main_window_fixture.h"
-#include "window_proc.h"
+#include "framework/window_proc.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

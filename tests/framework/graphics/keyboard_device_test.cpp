@@ -1,8 +1,8 @@
 // KeyboardDevice on the main window: keys through real SDL events, and the focus going away and
 // coming back as the window procedure sees it.
-#include "keyboard_device.h"
+#include "framework/keyboard_device.h"
 
-#include "support/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

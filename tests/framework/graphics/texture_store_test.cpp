@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/main_window_fixture.h"
-#include "texture_manager.h"
-#include "texture_set.h"
-#include "tez_exception.h"
+#include "framework/texture_manager.h"
+#include "framework/texture_set.h"
+#include "framework/tez_exception.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

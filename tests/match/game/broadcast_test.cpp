@@ -1,9 +1,9 @@
 // The host's broadcast: player states and homing-bomb positions on their periods, and the map vote.
 #include <gtest/gtest.h>
 
-#include "character.h"
-#include "homing_bomb.h"
-#include "match/game/game_fixture.h"
+#include "game_fixture.h"
+#include "world/character.h"
+#include "world/homing_bomb.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // a joining machine.
 #include <gtest/gtest.h>
 
-#include "character.h"
-#include "match/game/game_fixture.h"
+#include "game_fixture.h"
+#include "world/character.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // player who leaves or is lost.
 #include <gtest/gtest.h>
 
-#include "character.h"
-#include "match/game/game_fixture.h"
+#include "game_fixture.h"
+#include "world/character.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "fake_library.h"
 
-#include "zekorum.h"
+#include "platform/zekorum/zekorum.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "match/fake_zekorum.h"
+#include "tests/match/fake_zekorum.h"
 
 class TestServer : public FakeServer {
 public:

@@ -1,4 +1,4 @@
-#include "match/game/game_fixture.h"
+#include "game_fixture.h"
 
 #include <unistd.h>
 
@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "character.h"
-#include "config_file.h"
-#include "game_messages.h"
-#include "keyboard_device.h"
-#include "particle.h"
-#include "sound_system.h"
-#include "texture_manager.h"
-#include "texture_set.h"
-#include "tez_exception.h"
+#include "framework/config_file.h"
+#include "framework/keyboard_device.h"
+#include "framework/texture_manager.h"
+#include "framework/texture_set.h"
+#include "framework/tez_exception.h"
+#include "match/game_messages.h"
+#include "sound/sound_system.h"
+#include "world/character.h"
+#include "world/particle.h"
 
 namespace {
 

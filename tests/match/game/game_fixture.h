@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/main_window_fixture.h"
-#include "character_stats.h"
-#include "game.h"
-#include "game_messages.h"
-#include "match/game/fake_library.h"
-#include "support/game_inspector.h"
+#include "tests/support/main_window_fixture.h"
+#include "world/character_stats.h"
+#include "match/game.h"
+#include "match/game_messages.h"
+#include "fake_library.h"
+#include "tests/support/game_inspector.h"
 
 class GameTest : public MainWindowFixture {
 protected:

@@ -8,14 +8,14 @@
 #include <limits>
 #include <random>
 
-#include "character.h"
-#include "explosion.h"
-#include "homing_bomb.h"
-#include "map.h"
-#include "match/game/game_fixture.h"
-#include "movement_state_controller.h"
-#include "powerup.h"
-#include "thrown_bomb.h"
+#include "game_fixture.h"
+#include "world/character.h"
+#include "world/explosion.h"
+#include "world/homing_bomb.h"
+#include "world/map.h"
+#include "world/movement_state_controller.h"
+#include "world/powerup.h"
+#include "world/thrown_bomb.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // controllers that drive the figures.
 #include <gtest/gtest.h>
 
-#include "character.h"
-#include "match/game/game_fixture.h"
+#include "game_fixture.h"
+#include "world/character.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <limits>
 #include <sstream>
 
-#include "character.h"
-#include "dead_reckoning_controller.h"
-#include "homing_bomb.h"
-#include "match/game/game_fixture.h"
-#include "powerup.h"
-#include "thrown_bomb.h"
-#include "trace_streams.h"
-#include "virus.h"
+#include "framework/trace_streams.h"
+#include "game_fixture.h"
+#include "world/character.h"
+#include "world/dead_reckoning_controller.h"
+#include "world/homing_bomb.h"
+#include "world/powerup.h"
+#include "world/thrown_bomb.h"
+#include "world/virus.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // everything the host sent holds the host's values of the taker.
 #include <gtest/gtest.h>
 
-#include "character.h"
-#include "match/game/game_fixture.h"
-#include "powerup.h"
+#include "game_fixture.h"
+#include "world/character.h"
+#include "world/powerup.h"
 
 namespace {
 

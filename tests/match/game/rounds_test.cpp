@@ -6,13 +6,13 @@
 #include <bit>
 #include <cmath>
 
-#include "character.h"
-#include "client_keyboard_controller.h"
-#include "dead_reckoning_controller.h"
-#include "keyboard_controller.h"
-#include "map.h"
-#include "match/game/game_fixture.h"
-#include "non_dedicated_server_controller.h"
+#include "game_fixture.h"
+#include "world/character.h"
+#include "world/client_keyboard_controller.h"
+#include "world/dead_reckoning_controller.h"
+#include "world/keyboard_controller.h"
+#include "world/map.h"
+#include "world/non_dedicated_server_controller.h"
 
 namespace {
 

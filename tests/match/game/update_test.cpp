@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "character.h"
-#include "end_game.h"
-#include "entity.h"
-#include "match/game/game_fixture.h"
+#include "game_fixture.h"
+#include "world/character.h"
+#include "world/end_game.h"
+#include "world/entity.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "character.h"
-#include "game_messages.h"
-#include "match/game/game_fixture.h"
+#include "match/game_messages.h"
+#include "tests/match/game/game_fixture.h"
+#include "world/character.h"
 
 namespace {
 

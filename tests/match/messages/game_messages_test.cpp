@@ -1,6 +1,6 @@
 // Every game message's bytes against hand-written byte strings, read back from them, and refused
 // when shorter than its kind.
-#include "game_messages.h"
+#include "match/game_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "config_file.h"
-#include "game.h"
-#include "game_message_sending.h"
-#include "globals.h"
-#include "match/fake_zekorum.h"
+#include "framework/config_file.h"
+#include "framework/globals.h"
+#include "match/game.h"
+#include "match/game_message_sending.h"
+#include "tests/match/fake_zekorum.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "device_canvas.h"
-#include "win32_sdl.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 

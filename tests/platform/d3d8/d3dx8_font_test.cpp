@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "d3dx8.h"
 #include "device_fixture.h"
-#include "font.h"
+#include "platform/d3d8/d3dx8.h"
+#include "platform/d3d8/font.h"
 
 namespace {
 

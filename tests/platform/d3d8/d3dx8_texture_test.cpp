@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "d3dx8.h"
 #include "device_fixture.h"
-#include "image_decoder.h"
 #include "imagemagick.h"
+#include "platform/d3d8/d3dx8.h"
+#include "platform/d3d8/image_decoder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "d3dx8.h"
 #include "game_scene.h"
+#include "platform/d3d8/d3dx8.h"
 
 class DeviceCanvas final : public scene::Canvas {
 public:

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "d3d8.h"
+#include "platform/d3d8/d3d8.h"
 #include "vertices.h"
 
 namespace d3d8test {

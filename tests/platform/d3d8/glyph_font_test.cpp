@@ -1,4 +1,4 @@
-#include "glyph_font.h"
+#include "platform/d3d8/glyph_font.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

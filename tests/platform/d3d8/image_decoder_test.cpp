@@ -1,4 +1,4 @@
-#include "image_decoder.h"
+#include "platform/d3d8/image_decoder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "imagemagick.h"
-#include "support/image_bombs.h"
+#include "tests/support/image_bombs.h"
 
 namespace imaging {
 namespace {

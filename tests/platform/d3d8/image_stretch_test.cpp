@@ -1,4 +1,4 @@
-#include "image_stretch.h"
+#include "platform/d3d8/image_stretch.h"
 
 #include <gtest/gtest.h>
 

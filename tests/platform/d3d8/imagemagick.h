@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "image_decoder.h"
+#include "platform/d3d8/image_decoder.h"
 
 namespace imaging::test {
 

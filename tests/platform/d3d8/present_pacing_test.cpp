@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "device_fixture.h"
-#include "refresh_pacer.h"
+#include "platform/d3d8/refresh_pacer.h"
 
 namespace d3d8test {
 namespace {

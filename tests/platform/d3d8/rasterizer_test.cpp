@@ -1,6 +1,6 @@
 // The rasterizer on its own: meshes whose triangles share edges cover every pixel exactly once;
 // triangles it cannot place draw nothing.
-#include "rasterizer.h"
+#include "platform/d3d8/rasterizer.h"
 
 #include <gtest/gtest.h>
 

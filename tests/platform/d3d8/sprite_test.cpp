@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "d3dx8.h"
 #include "device_fixture.h"
+#include "platform/d3d8/d3dx8.h"
 
 namespace d3d8test {
 namespace {

@@ -1,7 +1,7 @@
 // Pre-transformed vertices of the two formats that the game draws.
 #pragma once
 
-#include "d3d8.h"
+#include "platform/d3d8/d3d8.h"
 
 namespace d3d8test {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "d3d8.h"
 #include "device_fixture.h"
-#include "win32_sdl.h"
+#include "platform/d3d8/d3d8.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace d3d8test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "dinput8.h"
-#include "win32_sdl.h"
+#include "platform/dinput8/dinput8.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 

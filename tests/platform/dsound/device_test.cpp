@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "dsound_fixture.h"
-#include "msacm.h"
-#include "support/riff.h"
+#include "platform/dsound/msacm.h"
+#include "tests/support/riff.h"
 
 namespace {
 

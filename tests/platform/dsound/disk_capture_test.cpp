@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "dsound_fixture.h"
-#include "support/riff.h"
+#include "tests/support/riff.h"
 
 TEST(DirectSoundDevice, TheDiskDriverCapturesTheMix) {
     const auto wave = riff::sine(2205, 441, 22050, 12000);

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "dsound.h"
-#include "dsound_mix.h"
-#include "support/test_window.h"
+#include "platform/dsound/dsound.h"
+#include "platform/dsound/dsound_mix.h"
+#include "tests/support/test_window.h"
 
 using Samples = std::vector<std::int16_t>;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "dsound_fixture.h"
-#include "support/riff.h"
+#include "tests/support/riff.h"
 
 namespace {
 

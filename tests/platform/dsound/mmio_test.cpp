@@ -1,8 +1,8 @@
 // Buffered mmio reading: chunk navigation inside RIFF forms, and direct access to the I/O buffer.
 #include <gtest/gtest.h>
 
-#include "mmsystem.h"
-#include "support/riff.h"
+#include "platform/dsound/mmsystem.h"
+#include "tests/support/riff.h"
 
 using riff::Bytes;
 using riff::chunk;

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "win32.h"
+#include "platform/win32/win32.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "win32.h"
-#include "win32_sdl.h"
+#include "platform/win32/win32.h"
+#include "platform/win32/win32_sdl.h"
 
 struct RecordedMessage {
     UINT message;

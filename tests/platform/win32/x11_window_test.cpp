@@ -1,8 +1,8 @@
 // A real X window (the test runs under a virtual X display).
 #include <gtest/gtest.h>
 
-#include "win32.h"
-#include "win32_sdl.h"
+#include "platform/win32/win32.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <limits>
 
-#include "clock_sync.h"
 #include "net_fixture.h"
+#include "platform/zekorum/clock_sync.h"
 #include "relay.h"
 
 using namespace nettest;

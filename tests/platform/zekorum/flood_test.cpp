@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "net_fixture.h"
-#include "wire.h"
+#include "platform/zekorum/wire.h"
 
 using namespace nettest;
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "wire.h"
+#include "platform/zekorum/wire.h"
 
 namespace nettest {
 

@@ -1,14 +1,14 @@
 // Bombs in a local match: the fuse and its sparks, the explosion's spread along the axes up to
 // the first higher tile or the map's edge, chain reactions, hits on figures, and which machine
 // explodes which kind of bomb.
-#include "bomb.h"
+#include "world/bomb.h"
 
 #include <string>
 #include <vector>
 
 #include "bombs_fixture.h"
-#include "character.h"
-#include "game_messages.h"
+#include "match/game_messages.h"
+#include "world/character.h"
 
 namespace {
 

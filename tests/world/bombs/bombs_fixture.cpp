@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "explosion.h"
 #include "height_map.h"
+#include "world/explosion.h"
 
 void BombsFixture::playOn(const std::vector<std::string>& heights, std::pair<int, int> firstSpawn,
                           std::pair<int, int> secondSpawn) {

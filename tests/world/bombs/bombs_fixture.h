@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "bomb.h"
-#include "globals.h"
-#include "world/figures/figures_fixture.h"
+#include "framework/globals.h"
+#include "tests/world/figures/figures_fixture.h"
+#include "world/bomb.h"
 
 // One explosion in the entity list: its tile and its base height.
 struct ExplosionAt {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "map.h"
+#include "world/map.h"
 
 // The map file of the heights, with spawn points on the listed tiles (column, row).
 inline std::string mapText(const std::vector<std::string>& rows,

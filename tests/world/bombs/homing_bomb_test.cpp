@@ -1,16 +1,16 @@
 // Homing bombs: the walk along the path finder's route to the target's tile and the explosion
 // there, a new route when the target changes tiles, routes around and over higher tiles, the fuse
 // on the host, and a joining machine's copy without extent.
-#include "homing_bomb.h"
+#include "world/homing_bomb.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "bombs_fixture.h"
-#include "character.h"
-#include "game_messages.h"
-#include "map.h"
+#include "match/game_messages.h"
+#include "world/character.h"
+#include "world/map.h"
 
 namespace {
 

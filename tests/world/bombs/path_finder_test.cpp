@@ -1,6 +1,6 @@
 // The path finder on small hand-made grids: the exact route and its tie order, climbs of more than
 // one unit avoided while any other way exists, and searches that leave the grid.
-#include "path_finder.h"
+#include "world/path_finder.h"
 
 #include <gtest/gtest.h>
 

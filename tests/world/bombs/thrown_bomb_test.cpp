@@ -1,15 +1,15 @@
 // Thrown bombs: the arc and where it lands, bounces off higher tiles, the map's edge and figures
 // (announced by the host and followed by the joining machines), the landing height, the size
 // classes and the thrower's bomb count.
-#include "thrown_bomb.h"
+#include "world/thrown_bomb.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bombs_fixture.h"
-#include "character.h"
-#include "game_messages.h"
+#include "match/game_messages.h"
+#include "world/character.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The collision test that all entities share, and the turn-around of a direction.
 
-#include "entity.h"
+#include "world/entity.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game_dx.h"
-#include "globals.h"
+#include "framework/game_dx.h"
+#include "framework/globals.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "rect.h"
-#include "vector3.h"
+#include "world/rect.h"
+#include "world/vector3.h"
 
 TEST(Rect, CentreIsReadAndMovedWithTheSizeKept) {
     Rect rect{2, 3, 0.5f, 0.5f};

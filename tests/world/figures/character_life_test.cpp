@@ -5,13 +5,13 @@
 #include <array>
 #include <iterator>
 
-#include "bomb.h"
-#include "explosion.h"
 #include "figures_fixture.h"
-#include "homing_bomb.h"
-#include "park_miller_random.h"
-#include "particle.h"
-#include "thrown_bomb.h"
+#include "framework/park_miller_random.h"
+#include "world/bomb.h"
+#include "world/explosion.h"
+#include "world/homing_bomb.h"
+#include "world/particle.h"
+#include "world/thrown_bomb.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "figures_fixture.h"
-#include "map.h"
-#include "trace_streams.h"
+#include "framework/trace_streams.h"
+#include "world/map.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "client_keyboard_controller.h"
-#include "dead_reckoning_controller.h"
 #include "figures_fixture.h"
-#include "homing_bomb.h"
-#include "keyboard_controller.h"
-#include "non_dedicated_server_controller.h"
-#include "thrown_bomb.h"
+#include "world/client_keyboard_controller.h"
+#include "world/dead_reckoning_controller.h"
+#include "world/homing_bomb.h"
+#include "world/keyboard_controller.h"
+#include "world/non_dedicated_server_controller.h"
+#include "world/thrown_bomb.h"
 
 namespace {
 

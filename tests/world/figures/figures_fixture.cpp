@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "config_file.h"
-#include "keyboard_device.h"
-#include "map.h"
-#include "park_miller_random.h"
-#include "sound_system.h"
-#include "texture_manager.h"
-#include "texture_set.h"
+#include "framework/config_file.h"
+#include "framework/keyboard_device.h"
+#include "framework/park_miller_random.h"
+#include "framework/texture_manager.h"
+#include "framework/texture_set.h"
+#include "sound/sound_system.h"
+#include "world/map.h"
 
 namespace {
 

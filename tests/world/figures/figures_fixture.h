@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "character.h"
-#include "support/main_window_fixture.h"
-#include "game.h"
-#include "match/fake_zekorum.h"
-#include "support/game_inspector.h"
+#include "world/character.h"
+#include "tests/support/main_window_fixture.h"
+#include "match/game.h"
+#include "tests/match/fake_zekorum.h"
+#include "tests/support/game_inspector.h"
 
 class FiguresFixture : public MainWindowFixture {
 protected:

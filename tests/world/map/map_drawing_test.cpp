@@ -7,9 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "drawable.h"
-#include "game_dx.h"
+#include "framework/game_dx.h"
 #include "map_fixture.h"
+#include "world/drawable.h"
 
 using namespace maptest;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/texture_set.h"
 #include "map_fixture.h"
-#include "texture_set.h"
 
 using namespace maptest;
 

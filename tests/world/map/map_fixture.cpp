@@ -7,7 +7,7 @@
 
 #include "assets/image.h"
 #include "assets/image_files.h"
-#include "texture_set.h"
+#include "framework/texture_set.h"
 
 namespace maptest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/main_window_fixture.h"
-#include "map.h"
+#include "tests/support/main_window_fixture.h"
+#include "world/map.h"
 
 namespace maptest {
 

@@ -1,13 +1,13 @@
 // The walk of a view over the tiles: where it starts, which tiles each screen row visits, and
 // where it ends.
 
-#include "view_walk.h"
+#include "world/view_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "map.h"
+#include "world/map.h"
 
 void PrintTo(const TilePlace& p, std::ostream* out) {
     *out << "tile (" << p.col << ", " << p.row << ") at (" << p.x << ", " << p.y << ")";

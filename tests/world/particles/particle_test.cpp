@@ -1,12 +1,12 @@
 // Particles: their flight under gravity, their bounces off higher tiles and the ground, the edge
 // of the map, the end of their life, and the square they draw.
 
-#include "particle.h"
+#include "world/particle.h"
 
 #include <gtest/gtest.h>
 
-#include "map_fixture.h"
-#include "world/local_match.h"
+#include "tests/world/local_match.h"
+#include "tests/world/map/map_fixture.h"
 
 using namespace maptest;
 

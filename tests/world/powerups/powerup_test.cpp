@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "map.h"
-#include "park_miller_random.h"
+#include "framework/park_miller_random.h"
 #include "powerups_fixture.h"
+#include "world/map.h"
 
 namespace {
 

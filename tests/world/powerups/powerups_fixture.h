@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "powerup.h"
-#include "virus.h"
-#include "world/figures/figures_fixture.h"
+#include "tests/world/figures/figures_fixture.h"
+#include "world/powerup.h"
+#include "world/virus.h"
 
 // Message kinds and the byte positions of a power-up-taken message: the marker, the send time and
 // the kind come first.

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "powerups_fixture.h"
-#include "respawn_powerup.h"
+#include "world/respawn_powerup.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "keyboard_controller.h"
 #include "powerups_fixture.h"
-#include "thrown_bomb.h"
+#include "world/keyboard_controller.h"
+#include "world/thrown_bomb.h"
 
 namespace {
 

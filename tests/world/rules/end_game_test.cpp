@@ -1,11 +1,11 @@
 // EndGame: the wait from a decided round to its end, and its setting.
 
-#include "end_game.h"
+#include "world/end_game.h"
 
 #include <gtest/gtest.h>
 
-#include "globals.h"
-#include "world/local_match.h"
+#include "framework/globals.h"
+#include "tests/world/local_match.h"
 
 namespace {
 

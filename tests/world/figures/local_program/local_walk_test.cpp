@@ -10,9 +10,9 @@
 #include <sstream>
 #include <thread>
 
-#include "own_network.h"
-#include "program_process.h"
-#include "screen.h"
+#include "tests/programs/own_network.h"
+#include "tests/programs/program_process.h"
+#include "tests/programs/screen.h"
 
 namespace {
 
