@@ -325,7 +325,10 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
             },
             10s);
     }
-    EXPECT_TRUE(waitForState(host, carries(hostId), 60s));
+    EXPECT_TRUE(waitForState(host, carries(hostId), 60s))
+        << "the host holds\n"
+        << readFile((host.directory / "pyrelle-state.txt").string()) << "the guest holds\n"
+        << readFile((guest.directory / "pyrelle-state.txt").string());
     EXPECT_EQ(waitForAgreement(host, guest), "");
 }
 
