@@ -289,11 +289,14 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
 }
 
 TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) {
-    // Two spawn points side by side, each below an extra bomb; every power-up is infected.
+    // Two spawn points side by side, each below an extra bomb; every power-up is infected. The
+    // virus outlasts the test, and figures without bombs make a forced-throwing virus harmless,
+    // so whichever kind is drawn, nothing ends the round before the virus has passed on.
     mapText = flatMap(4, 3, {{1, 1, 'S'}, {2, 1, 'S'}, {1, 0, 'B'}, {2, 0, 'B'}});
     virusProb = 100;
-    Machine host = launch("pyrelle-server", "host");
-    Machine guest = join("guest");
+    const std::string lastingVirus = "[Character]\nmaxBombs=0\n[Virus]\nlifeTime=600\n";
+    Machine host = launch("pyrelle-server", "host", lastingVirus);
+    Machine guest = join("guest", lastingVirus);
     const auto carries = [](int player) {
         return [player](const MatchState& s) {
             return s.figures.at(player).values.find("virus -1") == std::string::npos;
