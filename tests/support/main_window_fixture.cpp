@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-void MainWindowFixture::SetUp() {
+void MainWindowFixture::openMainWindow() {
     // Video stays up for the whole test program: reconnecting to an X server for every test fails
     // now and then.
     static const bool video = win32AcquireVideo();
@@ -20,13 +20,27 @@ void MainWindowFixture::SetUp() {
     ASSERT_EQ(gameDX->initDirectInput(), S_OK);
 }
 
-void MainWindowFixture::TearDown() {
+void MainWindowFixture::closeMainWindow() {
     delete gameDX;
     gameDX = nullptr;
     if (gameWindow != nullptr) {
         DestroyWindow(gameWindow->getHwnd());
         delete gameWindow;
         gameWindow = nullptr;
+    }
+    pumpMessages();
+}
+
+void SharedMainWindowFixture::SetUp() {
+    // A lost focus releases every key that the last test left down.
+    setFocus(false);
+    setFocus(true);
+}
+
+void SharedMainWindowFixture::TearDown() {
+    // A test that ends in full screen leaves the window as it found it for the next.
+    if (gameWindow->isWindowed() == 0) {
+        EXPECT_FALSE(gameWindow->toggleFullscreen()) << "back from full screen";
     }
     pumpMessages();
 }

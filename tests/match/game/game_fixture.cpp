@@ -9,6 +9,7 @@
 
 #include "framework/config_file.h"
 #include "framework/keyboard_device.h"
+#include "framework/park_miller_random.h"
 #include "framework/texture_manager.h"
 #include "framework/texture_set.h"
 #include "framework/tez_exception.h"
@@ -27,31 +28,40 @@ void destroy(T*& object) {
 
 }  // namespace
 
-void GameTest::SetUp() {
-    MainWindowFixture::SetUp();
+void GameTest::SetUpTestSuite() {
+    SharedMainWindowFixture::SetUpTestSuite();
     const char* runDirectory = std::getenv("PYRELLE_RUN_DIR");
     ASSERT_NE(runDirectory, nullptr);
     ASSERT_EQ(chdir(runDirectory), 0);
     soundSystem = new SoundSystem;
-    keyboard = new KeyboardDevice;
-    keyboard->create(gameWindow->getHwnd());
-    setFocus(true);
     textureManager = new TextureManager;
-    tileTextures = new TextureSet("grfx/tiles", "bmp", device());
-    hudTextures = new TextureSet("grfx/HUD", "png", device());
-    Particle::initQuad(device());
-    TestServer::startWorks = true;
+    tileTextures = new TextureSet("grfx/tiles", "bmp", gameDX->getDevice());
+    hudTextures = new TextureSet("grfx/HUD", "png", gameDX->getDevice());
+    Particle::initQuad(gameDX->getDevice());
 }
 
-void GameTest::TearDown() {
+void GameTest::TearDownTestSuite() {
     Particle::releaseStatics();
-    endGame();
-    destroy(keyboard);
     destroy(textureManager);
     destroy(tileTextures);
     destroy(hudTextures);
     destroy(soundSystem);
-    MainWindowFixture::TearDown();
+    SharedMainWindowFixture::TearDownTestSuite();
+}
+
+void GameTest::SetUp() {
+    SharedMainWindowFixture::SetUp();
+    keyboard = new KeyboardDevice;
+    keyboard->create(gameWindow->getHwnd());
+    TestServer::startWorks = true;
+    // Every test draws the random numbers that a program draws first, whatever ran before it.
+    seedRandom(1);
+}
+
+void GameTest::TearDown() {
+    endGame();
+    destroy(keyboard);
+    SharedMainWindowFixture::TearDown();
 }
 
 Game& GameTest::startGame(ProgramRole role, const std::string& configText) {

@@ -1,6 +1,8 @@
 // The framework as start-up builds it (window, devices, sounds, keyboard, textures, particle quad)
 // on the headless SDL drivers, in the run directory with the game's own data, and a match object
-// in the role of a test's choosing, built on the stand-ins of the networking library.
+// in the role of a test's choosing, built on the stand-ins of the networking library. The window,
+// devices, sounds and textures are loaded once for the test suite; the keyboard and the match are
+// made anew for each test.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,11 @@
 #include "fake_library.h"
 #include "tests/support/game_inspector.h"
 
-class GameTest : public MainWindowFixture {
+class GameTest : public SharedMainWindowFixture {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
 protected:
     void SetUp() override;
     void TearDown() override;

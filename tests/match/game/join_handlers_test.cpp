@@ -42,6 +42,8 @@ protected:
         ASSERT_TRUE(inspect().inGame());
         logPath = std::filesystem::temp_directory_path() /
                   ("pyrelle_outclient_" + std::to_string(getpid()) + ".txt");
+        // The log is still open on the file of the program's start when no match has ended yet.
+        clientLog.close();
         clientLog.open(logPath, std::ios::out | std::ios::trunc);
     }
     void TearDown() override {

@@ -48,18 +48,30 @@ void writeSettings(const std::string& lines) {
 
 }  // namespace
 
-void FiguresFixture::SetUp() {
-    MainWindowFixture::SetUp();
-    setFocus(true);
-    keyboard = new KeyboardDevice;
-    ASSERT_EQ(keyboard->create(gameWindow->getHwnd()), S_OK);
-
+void FiguresFixture::SetUpTestSuite() {
+    SharedMainWindowFixture::SetUpTestSuite();
     const char* runFolder = std::getenv("PYRELLE_RUN_DIR");
     ASSERT_NE(runFolder, nullptr);
     ASSERT_EQ(chdir(runFolder), 0);
     soundSystem = new SoundSystem;
     textureManager = new TextureManager;
     hudTextures = new TextureSet("grfx/HUD", "png", gameDX->getDevice());
+}
+
+void FiguresFixture::TearDownTestSuite() {
+    delete hudTextures;
+    hudTextures = nullptr;
+    delete textureManager;
+    textureManager = nullptr;
+    delete soundSystem;
+    soundSystem = nullptr;
+    SharedMainWindowFixture::TearDownTestSuite();
+}
+
+void FiguresFixture::SetUp() {
+    SharedMainWindowFixture::SetUp();
+    keyboard = new KeyboardDevice;
+    ASSERT_EQ(keyboard->create(gameWindow->getHwnd()), S_OK);
 
     ASSERT_EQ(chdir(workFolder().c_str()), 0);
     writeSettings(standardSettings);
@@ -76,15 +88,9 @@ void FiguresFixture::TearDown() {
     game = nullptr;
     delete config;
     config = nullptr;
-    delete hudTextures;
-    hudTextures = nullptr;
-    delete textureManager;
-    textureManager = nullptr;
-    delete soundSystem;
-    soundSystem = nullptr;
     delete keyboard;
     keyboard = nullptr;
-    MainWindowFixture::TearDown();
+    SharedMainWindowFixture::TearDown();
 }
 
 Character* FiguresFixture::placed(int player, float x, float y) {

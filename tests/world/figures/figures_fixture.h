@@ -1,6 +1,8 @@
 // A local match on a small hand-made map, with everything that figures and controllers use: the
 // window and its devices, the keyboard, the sounds, the sprite frames and panel images of the
 // game's data, and stand-ins for the networking library's objects that keep every message sent.
+// The window, devices, sounds and images are loaded once for the test suite; the keyboard, the
+// settings, the random numbers and the match are made anew for each test.
 //
 // The map (6 columns, 3 rows) has the heights
 //     row 0:  0 1 3 0 0 0
@@ -18,7 +20,11 @@
 #include "tests/match/fake_zekorum.h"
 #include "tests/support/game_inspector.h"
 
-class FiguresFixture : public MainWindowFixture {
+class FiguresFixture : public SharedMainWindowFixture {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
 protected:
     void SetUp() override;
     void TearDown() override;
