@@ -1,7 +1,12 @@
 # Test helpers shared by every test folder.
 #
-# pyrelle_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...])
-# builds one GoogleTest program and registers it as one CTest test. By default SDL runs
+# pyrelle_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...]
+#                   [TIMEOUT seconds] [EACH_TEST])
+# builds one GoogleTest program and registers it as one CTest test (TIMEOUT: 300 s unless given).
+# EACH_TEST registers one CTest test per GoogleTest test instead, name.Suite.Test, so that ctest
+# runs the program's long tests side by side; the tests are found in the sources' TEST and TEST_F
+# lines, and the test called name runs every other test of the program (a TEST_P, or one that the
+# search missed), so that none is left out. By default SDL runs
 # headless (dummy video and audio drivers); a test that needs a real X display sets
 # ENV SDL_VIDEODRIVER=x11 and LABELS x11, and runs under a virtual display of its own
 # (tests/with_display), beside the others. A test that binds a
@@ -36,22 +41,56 @@ set(PYRELLE_WITH_DISPLAY ${CMAKE_SOURCE_DIR}/tests/with_display)
 # The programs of the tests labelled threads: all that the ThreadSanitizer build needs to build.
 add_custom_target(threads-tests)
 
+# The names Suite.Test of the TEST and TEST_F lines of the sources, in out.
+function(pyrelle_gtest_names out)
+  set(names "")
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE)
+    # A change to the tests of the file registers them anew.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(STRINGS ${path} lines REGEX "^TEST(_F)?\\([A-Za-z0-9_]+, *[A-Za-z0-9_]+\\)")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\).*" "\\2.\\3" name
+             "${line}")
+      list(APPEND names ${name})
+    endforeach()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
 function(pyrelle_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "EACH_TEST" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
-  # One CTest test per test program. Later entries win: a test's own ENV overrides the defaults.
   if("x11" IN_LIST T_LABELS)
-    add_test(NAME ${T_NAME} COMMAND ${PYRELLE_WITH_DISPLAY} $<TARGET_FILE:${T_NAME}>
+    set(command ${PYRELLE_WITH_DISPLAY} $<TARGET_FILE:${T_NAME}>)
+  else()
+    set(command $<TARGET_FILE:${T_NAME}>)
+  endif()
+  set(tests ${T_NAME})
+  if(T_EACH_TEST)
+    pyrelle_gtest_names(names ${T_SOURCES})
+    set(others "-")
+    foreach(name ${names})
+      add_test(NAME ${T_NAME}.${name} COMMAND ${command} --gtest_filter=${name}
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      list(APPEND tests ${T_NAME}.${name})
+      string(APPEND others "${name}:")
+    endforeach()
+    add_test(NAME ${T_NAME} COMMAND ${command} --gtest_filter=${others}
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${T_NAME} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES
+  # Later entries win: a test's own ENV overrides the defaults.
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${PYRELLE_TEST_ENV};${T_ENV};PYRELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;PYRELLE_RUN_DIR=${PYRELLE_RUN_DIR}"
-    TIMEOUT 300)
+    TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+    set_tests_properties(${tests} PROPERTIES LABELS "${T_LABELS}")
   endif()
   if("threads" IN_LIST T_LABELS)
     add_dependencies(threads-tests ${T_NAME})
