@@ -1,8 +1,10 @@
 # Test helpers shared by every test folder.
 #
 # pyrelle_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...]
-#                   [TIMEOUT seconds] [EACH_TEST])
-# builds one GoogleTest program and registers it as one CTest test (TIMEOUT: 300 s unless given).
+#                   [TIMEOUT seconds] [PROCESSORS n] [EACH_TEST])
+# builds one GoogleTest program and registers it as one CTest test (TIMEOUT: 300 s unless given;
+# PROCESSORS: the cores that one of its tests keeps busy, for a test that runs several programs,
+# so that ctest -j does not start more of them at once than the machine runs).
 # EACH_TEST registers one CTest test per GoogleTest test instead, name.Suite.Test, so that ctest
 # runs the program's long tests side by side; the tests are found in the sources' TEST and TEST_F
 # lines, and the test called name runs every other test of the program (a TEST_P, or one that the
@@ -59,9 +61,12 @@ function(pyrelle_gtest_names out)
 endfunction()
 
 function(pyrelle_add_test)
-  cmake_parse_arguments(T "EACH_TEST" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "EACH_TEST" "NAME;TIMEOUT;PROCESSORS" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
+  endif()
+  if(NOT T_PROCESSORS)
+    set(T_PROCESSORS 1)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
@@ -88,7 +93,7 @@ function(pyrelle_add_test)
   # Later entries win: a test's own ENV overrides the defaults.
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${PYRELLE_TEST_ENV};${T_ENV};PYRELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;PYRELLE_RUN_DIR=${PYRELLE_RUN_DIR}"
-    TIMEOUT ${T_TIMEOUT})
+    TIMEOUT ${T_TIMEOUT} PROCESSORS ${T_PROCESSORS})
   if(T_LABELS)
     set_tests_properties(${tests} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -243,28 +243,42 @@ void linkTree(const fs::path& from, const fs::path& to) {
     }
 }
 
+// The three programs start side by side, each in a folder of its own: a program writes its
+// standard error and trace files into its working directory.
 TEST_F(PlayerTest, EachMissingFileAtStartUpIsShownAndEndsEveryProgramWithOne) {
     const fs::path run = PYRELLE_PROGRAM_DIR;
-    for (const char* folder : {"grfx", "sfx", "maps"}) linkTree(run / folder, directory / folder);
+    const char* const programs[] = {"pyrelle-local", "pyrelle-server", "pyrelle-client"};
+    for (const char* program : programs)
+        for (const char* folder : {"grfx", "sfx", "maps"})
+            linkTree(run / folder, directory / program / folder);
     for (const Missing& missing : fatalCases()) {
         SCOPED_TRACE(missing.file);
-        const fs::path file = directory / missing.file;
-        ASSERT_TRUE(fs::is_symlink(file));
-        const fs::path target = fs::read_symlink(file);
-        fs::remove(file);
-        for (const char* program : {"pyrelle-local", "pyrelle-server", "pyrelle-client"}) {
-            const ProgramRun started =
-                startProgram(programPath(program), directory.string(),
-                             {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-            EXPECT_EQ(waitForExit(started, 60s), std::optional<int>(1)) << program;
+        std::vector<fs::path> targets;
+        for (const char* program : programs) {
+            const fs::path file = directory / program / missing.file;
+            ASSERT_TRUE(fs::is_symlink(file)) << program;
+            targets.push_back(fs::read_symlink(file));
+            fs::remove(file);
+        }
+        std::vector<ProgramRun> runs;
+        for (const char* program : programs) {
+            runs.push_back(
+                startProgram(programPath(program), (directory / program).string(),
+                             {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}));
+            started.push_back(runs.back());
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const char* program = programs[i];
+            EXPECT_EQ(waitForExit(runs[i], 60s), std::optional<int>(1)) << program;
             // The message is the program's one error box; a sanitizer's summary may follow it.
-            const std::string errors = readFile(started.stderrPath);
+            const std::string errors = readFile(runs[i].stderrPath);
             const std::string shown = "Super Pyrelle Error: " + missing.message + "\n";
             EXPECT_NE(errors.find(shown), std::string::npos) << program << ": " << errors;
             EXPECT_EQ(errors.find("Super Pyrelle Error"), errors.rfind("Super Pyrelle Error"))
                 << program << ": " << errors;
         }
-        fs::create_symlink(target, file);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            fs::create_symlink(targets[i], directory / programs[i] / missing.file);
     }
 }
 
