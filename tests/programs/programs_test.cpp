@@ -265,14 +265,16 @@ TEST_F(ProgramTest, AProgramWhosePortIsTakenSaysWhichAndWhy) {
 
 // An audio driver that does not exist, and ALSA where there is no sound card: the program plays on
 // and says so once, in its own line; the ALSA library's own messages do not reach the terminal.
+// The program runs in the test's folder, where its standard error is its own.
 TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
+    copyGameData(directory);
     for (const char* driver : {"no-such-driver", "alsa"}) {
         SCOPED_TRACE(driver);
         if (std::string(driver) == "alsa" && fs::exists("/proc/asound/card0")) {
             std::printf("skipped ALSA: this machine has a sound card\n");
             continue;
         }
-        ProgramRun run = startProgram(programPath("pyrelle-local"), PYRELLE_PROGRAM_DIR,
+        ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}});
         // Still running a while after it has found no device: the missing device ended nothing.
         ASSERT_TRUE(says(run, "silent device", 60s)) << readFile(run.stderrPath);
@@ -293,9 +295,10 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
 
 TEST_F(ProgramTest, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    copyGameData(directory);
     for (const char* program : programs) {
         SCOPED_TRACE(program);
-        ProgramRun run = startProgram(programPath(program), PYRELLE_PROGRAM_DIR,
+        ProgramRun run = startProgram(programPath(program), directory.string(),
                                       {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
         std::string geometry;
         const auto deadline = std::chrono::steady_clock::now() + 60s;
