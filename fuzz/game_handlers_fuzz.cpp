@@ -112,7 +112,7 @@ void startRound(bool host) {
     fakeClient().connected = true;
     fakeClient().ownIndex = ownPlayer;
     receive({NetEvent::ConnectionAccepted}, ownPlayer);
-    receive({static_cast<std::uint8_t>(MessageKind::RoundStart), roundMap, 3}, hostPlayer);
+    receive({RoundStartMessage::messageKind.id, roundMap, 3}, hostPlayer);
     for (std::uint8_t player : {std::uint8_t{hostPlayer}, guest, ownPlayer})
         receive(spawnBytes(player, 1.5f + player % 4), hostPlayer);
 }
