@@ -20,10 +20,10 @@
 
 #include "framework/globals.h"
 #include "framework/park_miller_random.h"
-#include "framework/start_up.h"
 #include "framework/tez_exception.h"
 #include "match/game.h"
 #include "match/program_role.h"
+#include "programs/start_up.h"
 #include "tests/match/fake_zekorum.h"
 
 namespace {

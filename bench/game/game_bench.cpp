@@ -25,9 +25,9 @@
 #include "bench/d3d8/sdl_canvas.h"
 #include "framework/game_dx.h"
 #include "framework/globals.h"
-#include "framework/start_up.h"
 #include "match/game.h"
 #include "platform/d3d8/d3d8.h"
+#include "programs/start_up.h"
 #include "world/character.h"
 #include "world/map.h"
 

@@ -11,8 +11,8 @@
 
 #include "framework/globals.h"
 #include "framework/park_miller_random.h"
-#include "framework/start_up.h"
 #include "match/game.h"
+#include "programs/start_up.h"
 #include "world/character.h"
 #include "world/map.h"
 #include "world/thrown_bomb.h"
