@@ -104,7 +104,8 @@ std::vector<std::uint8_t> spawnBytes(std::uint8_t player, float x) {
 // player; every figure on the map.
 void startRound(bool host) {
     game = new Game(host ? ProgramRole::Server : ProgramRole::Client);
-    if (game->loadMap(roundMap)) fail("the map does not load");
+    const bool loadFailed = game->loadMap(roundMap);
+    if (loadFailed) fail("the map does not load");
     if (host) {
         receive({NetEvent::NewConnection}, guest);
         return;

@@ -66,7 +66,8 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
     game = new Game(programRole);
     int startingMap = 0;
     config->get("Game", "startingMap", startingMap, 0);
-    if (game->loadMap(startingMap)) throw TezException("Error loading the starting map.");
+    const bool loadFailed = game->loadMap(startingMap);
+    if (loadFailed) throw TezException("Error loading the starting map.");
 
     lastStepTime = timer.getTime();
 }

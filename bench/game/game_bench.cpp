@@ -102,7 +102,8 @@ int facesInView(Map& map, int column, int row) {
 
 // Loads the map and puts the local figure on the centre of its busiest view's tile.
 void showBusiestView(int mapNumber, benchmark::State& state) {
-    if (game->loadMap(mapNumber)) throw std::runtime_error("map " + std::to_string(mapNumber));
+    const bool loadFailed = game->loadMap(mapNumber);
+    if (loadFailed) throw std::runtime_error("map " + std::to_string(mapNumber));
     Map& map = *game->getMap();
     int bestColumn = 0, bestRow = 0, bestFaces = -1;
     for (int r = 0; r < map.getRows(); ++r)

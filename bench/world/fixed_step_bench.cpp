@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "framework/globals.h"
 #include "framework/park_miller_random.h"
@@ -38,7 +39,8 @@ void startGame() {
 // figure has thrown six or seven bombs of its size class, in every direction, at nearly full power
 // (two throws in one direction part by their power), each with a fuse that outlasts the scene.
 void buildScene() {
-    game->loadMap(largestMap);
+    const bool loadFailed = game->loadMap(largestMap);
+    if (loadFailed) throw std::runtime_error("map " + std::to_string(largestMap));
     std::vector<Character*> thrower;
     for (const auto& entity : game->getEntities()) {
         if (auto* figure = dynamic_cast<Character*>(entity.get())) thrower.push_back(figure);
