@@ -2,9 +2,9 @@
 // as the main loop draws it, beside its references in the same run: a copy of the 800 x 600 back
 // buffer, and SDL2's software renderer drawing the game-like frame of bench/d3d8 (tiles, 16
 // figures, 100 bombs, explosions, particles and panels from the same images) beside our device
-// drawing that frame. Before the
-// benchmarks: the time from start-up to the first frame beside a bare SDL window's first frame,
-// and at the end the process's peak memory beside the peak after that bare window.
+// drawing that frame. Before the benchmarks: the time from start-up to the first frame beside a
+// bare SDL window's first frame, and at the end the process's peak memory beside the peak after
+// that bare window.
 //
 // The busiest view of a map is the one whose 800 x 600 screen holds the most tile faces (tops,
 // and one side face per height unit): the local figure, which the view follows, is put on that
