@@ -1,9 +1,5 @@
 // The dispatch with the real library objects, over 127.0.0.1.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,21 +9,9 @@
 
 #include "match/multiplayer.h"
 #include "recording_game.h"
+#include "tests/support/free_udp_port.h"
 
 namespace {
-
-// A UDP port on loopback that is free right now.
-std::uint16_t freeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 // Runs passes of the game's packet processing until the condition holds, for at most 5 s.
 bool processUntil(RecordingGame& game, const std::function<bool()>& done) {
