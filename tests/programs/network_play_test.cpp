@@ -289,49 +289,31 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
 }
 
 TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) {
-    // Two spawn points side by side, each below an extra bomb; every power-up is infected. The
+    // Two spawn points in one column with an infected extra bomb between them: the guest walks
+    // straight at the host's figure, catches the virus on the way and passes it on by touch. The
     // virus outlasts the test, and figures without bombs make a forced-throwing virus harmless,
     // so whichever kind is drawn, nothing ends the round before the virus has passed on.
-    mapText = flatMap(4, 3, {{1, 1, 'S'}, {2, 1, 'S'}, {1, 0, 'B'}, {2, 0, 'B'}});
+    mapText = flatMap(4, 5, {{1, 1, 'S'}, {1, 3, 'S'}, {1, 2, 'B'}});
     virusProb = 100;
     const std::string lastingVirus = "[Character]\nmaxBombs=0\n[Virus]\nlifeTime=600\n";
     Machine host = launch("pyrelle-server", "host", lastingVirus);
     Machine guest = join("guest", lastingVirus);
-    const auto carries = [](int player) {
-        return [player](const MatchState& s) {
-            return s.figures.at(player).values.find("virus -1") == std::string::npos;
-        };
+    const auto virusOf = [](const FigureState& figure) {
+        const std::size_t at = figure.values.find("virus ");
+        return at == std::string::npos ? std::string("none") : figure.values.substr(at + 6);
     };
-    // The guest walks up onto the power-up above it and catches its virus, then, step by step
-    // (the virus may have slowed or shrunk it), into the host's figure, which catches it.
-    EXPECT_TRUE(holdUntil(guest, "Up", host, carries(0)));
-    EXPECT_TRUE(waitForState(host, carries(0), 60s));
-    for (int step = 0; step < 40; ++step) {
-        const auto state = stateOf(host);
-        ASSERT_TRUE(state);
-        if (carries(hostId)(*state)) break;
-        const float dx = state->figures.at(hostId).x - state->figures.at(0).x;
-        const float dy = state->figures.at(hostId).y - state->figures.at(0).y;
-        // Each step walks across, or else up or down, until the figure is level with the host's
-        // that way (or has passed it), or ends with the catch.
-        const bool across = std::abs(dx) > 0.15f;
-        const float apart = across ? dx : dy;
-        const char* key = across ? (dx > 0 ? "Right" : "Left") : dy > 0 ? "Down" : "Up";
-        holdUntil(
-            guest, key, host,
-            [&](const MatchState& s) {
-                const FigureState &guestFigure = s.figures.at(0),
-                                  &hostFigure = s.figures.at(hostId);
-                const float now =
-                    across ? hostFigure.x - guestFigure.x : hostFigure.y - guestFigure.y;
-                return carries(hostId)(s) || std::abs(now) < 0.15f || (now > 0) != (apart > 0);
-            },
-            10s);
-    }
-    EXPECT_TRUE(waitForState(host, carries(hostId), 60s))
-        << "the host holds\n"
-        << readFile((host.directory / "pyrelle-state.txt").string()) << "the guest holds\n"
-        << readFile((guest.directory / "pyrelle-state.txt").string());
+    const auto start = stateOf(host);
+    ASSERT_TRUE(start);
+    const char* towardsHost =
+        start->figures.at(0).y < start->figures.at(hostId).y ? "Down" : "Up";
+    EXPECT_TRUE(holdUntil(guest, towardsHost, host, [&](const MatchState& s) {
+        return virusOf(s.figures.at(hostId)) != "-1";
+    }));
+    const auto infected = stateOf(host);
+    ASSERT_TRUE(infected);
+    EXPECT_NE(virusOf(infected->figures.at(0)), "-1") << "the guest caught it first";
+    EXPECT_EQ(virusOf(infected->figures.at(hostId)), virusOf(infected->figures.at(0)))
+        << "the same kind passed on";
     EXPECT_EQ(waitForAgreement(host, guest), "");
 }
 
