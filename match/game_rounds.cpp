@@ -159,6 +159,7 @@ void Game::onCharacterSpawn(const ReceivedPacket* packet) {
 void Game::onNewConnection(const ReceivedPacket* packet) {
     playerIds.push_back(packet->sender);
     sendMessage(PlayerJoinedMessage{});
+    // A map file that fails to load (loadMap answers true) leaves the round as it is.
     if (playerIds.size() <= 2) loadMap(currentMap);
 }
 

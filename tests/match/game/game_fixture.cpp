@@ -32,7 +32,7 @@ void GameTest::SetUp() {
     const char* runDirectory = std::getenv("PYRELLE_RUN_DIR");
     ASSERT_NE(runDirectory, nullptr);
     ASSERT_EQ(chdir(runDirectory), 0);
-    soundSystem = new SoundSystem;
+    soundSystem = new SoundSystem(gameWindow->getHwnd());
     keyboard = new KeyboardDevice;
     keyboard->create(gameWindow->getHwnd());
     setFocus(true);

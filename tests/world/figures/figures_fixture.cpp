@@ -57,7 +57,7 @@ void FiguresFixture::SetUp() {
     const char* runFolder = std::getenv("PYRELLE_RUN_DIR");
     ASSERT_NE(runFolder, nullptr);
     ASSERT_EQ(chdir(runFolder), 0);
-    soundSystem = new SoundSystem;
+    soundSystem = new SoundSystem(gameWindow->getHwnd());
     textureManager = new TextureManager;
     hudTextures = new TextureSet("grfx/HUD", "png", gameDX->getDevice());
 
