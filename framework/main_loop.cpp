@@ -9,7 +9,6 @@
 #include "frame_timer.h"
 #include "game_dx.h"
 #include "globals.h"
-#include "match/game.h"
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3d8/d3dx8.h"
 #include "platform/win32/win32.h"
@@ -26,22 +25,22 @@ void requestStateDump(int) {
     stateDumpRequested = 1;
 }
 
-void dumpStateIfRequested() {
+void dumpStateIfRequested(LoopClient& client) {
     if (!stateDumpRequested) return;
     stateDumpRequested = 0;
     {
         std::ofstream out("pyrelle-state.txt.part", std::ios::trunc);
-        game->writeState(out);
+        client.writeState(out);
     }
     std::rename("pyrelle-state.txt.part", "pyrelle-state.txt");
 }
 
-// One frame: the match, and the frame rate in the top left corner over it. A failed BeginScene
-// draws nothing and counts no frame.
-void drawFrame(FrameTimer& frameTimer) {
+// One frame: the game's picture, and the frame rate in the top left corner over it. A failed
+// BeginScene draws nothing and counts no frame.
+void drawFrame(LoopClient& client, FrameTimer& frameTimer) {
     IDirect3DDevice8* device = gameDX->getDevice();
     if (FAILED(device->BeginScene())) return;
-    game->draw();
+    client.draw();
     if (ID3DXFont* font = gameDX->getFont()) {
         std::string fps = std::to_string(frameTimer.getFps());
         RECT where{20, 20, 200, 20};
@@ -54,29 +53,23 @@ void drawFrame(FrameTimer& frameTimer) {
     frameTimer.tick();
 }
 
-void idlePass(FrameTimer& frameTimer) {
+void idlePass(LoopClient& client, FrameTimer& frameTimer) {
     const float dt = frameTimer.getDelta();
     std::uint32_t now = timer.getTime();
     // The number of steps is fixed before the first runs: a quit request in one step does not
     // stop the later steps of the same pass.
     for (std::uint32_t steps = dueSteps(now, lastStepTime); steps > 0; --steps) {
-        game->update(stepSeconds);
-        if (game->handleInput(stepSeconds)) {
-            game->shutdownNetwork();
-            quitRequested = true;
-        }
+        if (client.step(stepSeconds)) quitRequested = true;
         lastStepTime += stepTicks;
     }
-    // The host's broadcast runs on the frame's time, not the step's.
-    if (game->isServerRunning()) game->sendServerUpdates(dt);
-    game->processPackets();
-    dumpStateIfRequested();
-    drawFrame(frameTimer);
+    client.exchange(dt);
+    dumpStateIfRequested(client);
+    drawFrame(client, frameTimer);
 }
 
 }  // namespace
 
-int mainLoop() {
+int mainLoop(LoopClient& client) {
     std::signal(SIGUSR1, requestStateDump);
     FrameTimer frameTimer;
     frameTimer.start();
@@ -90,7 +83,7 @@ int mainLoop() {
             haveMessage = PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
         }
         if (!haveMessage) {
-            idlePass(frameTimer);
+            idlePass(client, frameTimer);
             continue;
         }
         if (msg.message == WM_QUIT) break;

@@ -20,10 +20,10 @@
 
 #include "framework/globals.h"
 #include "framework/park_miller_random.h"
-#include "framework/start_up.h"
 #include "framework/tez_exception.h"
 #include "match/game.h"
 #include "match/program_role.h"
+#include "programs/start_up.h"
 #include "tests/match/fake_zekorum.h"
 
 namespace {
@@ -104,7 +104,8 @@ std::vector<std::uint8_t> spawnBytes(std::uint8_t player, float x) {
 // player; every figure on the map.
 void startRound(bool host) {
     game = new Game(host ? ProgramRole::Server : ProgramRole::Client);
-    if (game->loadMap(roundMap)) fail("the map does not load");
+    const bool loadFailed = game->loadMap(roundMap);
+    if (loadFailed) fail("the map does not load");
     if (host) {
         receive({NetEvent::NewConnection}, guest);
         return;
@@ -112,7 +113,7 @@ void startRound(bool host) {
     fakeClient().connected = true;
     fakeClient().ownIndex = ownPlayer;
     receive({NetEvent::ConnectionAccepted}, ownPlayer);
-    receive({static_cast<std::uint8_t>(MessageKind::RoundStart), roundMap, 3}, hostPlayer);
+    receive({RoundStartMessage::messageKind.id, roundMap, 3}, hostPlayer);
     for (std::uint8_t player : {std::uint8_t{hostPlayer}, guest, ownPlayer})
         receive(spawnBytes(player, 1.5f + player % 4), hostPlayer);
 }

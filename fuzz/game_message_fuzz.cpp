@@ -12,8 +12,8 @@ namespace {
 
 template <class Message>
 void readAndWriteBack(std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t length = messageLength(Message::messageKind);
-    constexpr std::size_t kindByte = messageIsTimestamped(Message::messageKind) ? 5 : 0;
+    constexpr std::size_t length = Message::messageKind.length;
+    constexpr std::size_t kindByte = Message::messageKind.timestamped ? 5 : 0;
     const auto message = readMessage<Message>(bytes);
     if (message.has_value() != (bytes.size() >= length)) __builtin_trap();
     if (!message) return;
@@ -23,17 +23,13 @@ void readAndWriteBack(std::span<const std::uint8_t> bytes) {
 }
 
 template <class... Message>
-void readAsEachKind(std::span<const std::uint8_t> bytes) {
+void readAsEachKind(MessageList<Message...>, std::span<const std::uint8_t> bytes) {
     (readAndWriteBack<Message>(bytes), ...);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    readAsEachKind<PlayerJoinedMessage, PlayerLeftMessage, RoundStartMessage, CharacterSpawnMessage,
-                   MapVoteMessage, ClientStateMessage, PlayerStateMessage, ThrowRequestMessage,
-                   NewThrownBombMessage, ThrownBombBounceMessage, HomingBombExplodedMessage,
-                   HomingRequestMessage, NewHomingBombMessage, HomingPositionMessage,
-                   PowerupTakenMessage, InfectionMessage, CharacterHitMessage>({data, size});
+    readAsEachKind(GameMessages{}, {data, size});
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game_message_dispatch.h"
@@ -34,22 +35,6 @@ class GameLogic;
 class Map;
 class Powerup;
 struct Rect;
-
-struct RoundStartMessage;
-struct CharacterSpawnMessage;
-struct MapVoteMessage;
-struct ClientStateMessage;
-struct PlayerStateMessage;
-struct ThrowRequestMessage;
-struct NewThrownBombMessage;
-struct ThrownBombBounceMessage;
-struct HomingBombExplodedMessage;
-struct HomingRequestMessage;
-struct NewHomingBombMessage;
-struct HomingPositionMessage;
-struct PowerupTakenMessage;
-struct InfectionMessage;
-struct CharacterHitMessage;
 
 // The UDP port on which the host listens, and the base of a joining machine's local port.
 inline constexpr std::uint16_t serverPort = 45236;
@@ -117,8 +102,8 @@ public:
     // machines of one match.
     void writeState(std::ostream& out);
 
-    // Sending the game messages (game_send.cpp): each hands a filled message to the library with
-    // its kind's settings.
+    // Sending the game messages (game_send.cpp): each hands a filled message of its kind to
+    // sendMessage.
     void sendRoundStart(const RoundStartMessage& message);
     void sendCharacterSpawn(const CharacterSpawnMessage& message);
     void sendMapVote(const MapVoteMessage& message);
@@ -134,6 +119,8 @@ public:
     void sendNewHomingBomb(const NewHomingBombMessage& message);
     void sendHomingPosition(const HomingPositionMessage& message);
     void sendPowerupTaken(const PowerupTakenMessage& message);
+    // The form of the message with which a power-up's stat change goes out: the last value 1.
+    void sendPowerupStatChange(const PowerupTakenMessage& message);
     void sendInfection(const InfectionMessage& message);
     void sendCharacterHit(const CharacterHitMessage& message);
 
@@ -168,6 +155,33 @@ public:
     void onCharacterHit(const ReceivedPacket* packet) override;
 
 private:
+    // The one way a game message leaves this machine: written as its kind's bytes and handed at
+    // once to the library object of its kind's route with its kind's send values. The host's
+    // kinds go to every joined machine but the target; only a running server object sends, so on
+    // a joining machine and in the local program they go nowhere. A joining machine's kinds go to
+    // the host when the client object is connected.
+    template <class Message>
+    static void sendMessage(const Message& message, std::uint16_t target = noPlayerId,
+                            int last = Message::messageKind.last) {
+        constexpr MessageKind kind = Message::messageKind;
+        const MessageBytes<Message> bytes = writeMessage(message);
+        if constexpr (kind.route == MessageRoute::FromHost)
+            serverInterface->send(bytes.data(), kind.length, kind.priority, kind.reliability,
+                                  kind.channel, target, 1, last);
+        else
+            clientInterface->send(bytes.data(), kind.length, kind.priority, kind.reliability,
+                                  kind.channel);
+    }
+    // The packet read as its message when this machine is the one that its kind goes to: the host
+    // for a joining machine's kinds, a joining machine for the host's. Nothing otherwise, or when
+    // the packet is shorter than its kind.
+    template <class Message>
+    std::optional<Message> readIfMeantForHere(const ReceivedPacket* packet) const {
+        const bool here = Message::messageKind.route == MessageRoute::ToHost ? isServerNotClient
+                                                                             : isJoiningProgram();
+        if (!here) return std::nullopt;
+        return readPacket<Message>(packet);
+    }
     // The host's own player id: the library's host id base plus one.
     std::uint32_t hostPlayerId() const;
     // A joining machine: neither the local program nor the host.

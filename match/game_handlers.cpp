@@ -45,13 +45,6 @@ float homingCatchUp(std::uint32_t sendTime) {
 // The fastest homing bomb that a message may announce: a tile per fixed step.
 constexpr float maxHomingSpeed = 1.0f / stepSeconds;
 
-// The packet read as its message, when the message is meant for this machine.
-template <class Message>
-std::optional<Message> readIf(bool meantForThisMachine, const ReceivedPacket* packet) {
-    if (!meantForThisMachine) return std::nullopt;
-    return readPacket<Message>(packet);
-}
-
 bool isDirection(std::uint8_t direction) {
     return direction <= DownLeft;
 }
@@ -81,7 +74,7 @@ bool isThrowPower(float value, float maxPower) {
 // ---- Messages to the host ----
 
 void Game::onMapVote(const ReceivedPacket* packet) {
-    const auto message = readIf<MapVoteMessage>(isServerNotClient, packet);
+    const auto message = readIfMeantForHere<MapVoteMessage>(packet);
     if (!message) return;
     votes[packet->sender] = message->mapNumber;
 }
@@ -89,7 +82,7 @@ void Game::onMapVote(const ReceivedPacket* packet) {
 void Game::onClientState(const ReceivedPacket* packet) {
     // The host's own figure is driven by its keyboard alone, and a figure whose life is over walks
     // no more, as under its player's own keys.
-    const auto message = readIf<ClientStateMessage>(isServerNotClient, packet);
+    const auto message = readIfMeantForHere<ClientStateMessage>(packet);
     if (!message || packet->sender == hostPlayerId() || !isDirection(message->direction)) return;
     Character* figure = getCharacter(packet->sender);
     auto* controller = dynamic_cast<MovementStateController*>(controllersById[packet->sender]);
@@ -130,7 +123,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
 }
 
 void Game::onThrowRequest(const ReceivedPacket* packet) {
-    const auto request = readIf<ThrowRequestMessage>(isServerNotClient, packet);
+    const auto request = readIfMeantForHere<ThrowRequestMessage>(packet);
     if (!request) return;
     Character* thrower = getCharacter(packet->sender);
     if (!thrower || !thrower->canThrowBomb()) return;
@@ -142,7 +135,7 @@ void Game::onThrowRequest(const ReceivedPacket* packet) {
 }
 
 void Game::onHomingRequest(const ReceivedPacket* packet) {
-    const auto request = readIf<HomingRequestMessage>(isServerNotClient, packet);
+    const auto request = readIfMeantForHere<HomingRequestMessage>(packet);
     if (!request) return;
     Character* owner = getCharacter(packet->sender);
     Character* target = getCharacter(request->targetId);
@@ -157,14 +150,14 @@ void Game::onHomingRequest(const ReceivedPacket* packet) {
 // ---- Messages to the joining machines ----
 
 void Game::onPlayerLeft(const ReceivedPacket* packet) {
-    const auto message = readIf<PlayerLeftMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<PlayerLeftMessage>(packet);
     if (!message) return;
     removePlayerId(message->playerId);
     if (Character* figure = getCharacter(message->playerId)) figure->kill();
 }
 
 void Game::onPlayerState(const ReceivedPacket* packet) {
-    const auto message = readIf<PlayerStateMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<PlayerStateMessage>(packet);
     if (!message) return;
     Character* figure = getCharacter(message->playerId);
     if (!figure) return;
@@ -188,7 +181,7 @@ void Game::onPlayerState(const ReceivedPacket* packet) {
 }
 
 void Game::onNewThrownBomb(const ReceivedPacket* packet) {
-    const auto message = readIf<NewThrownBombMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<NewThrownBombMessage>(packet);
     if (!message) return;
     Character* owner = getCharacter(message->ownerId);
     if (!owner) return;
@@ -209,7 +202,7 @@ void Game::onNewThrownBomb(const ReceivedPacket* packet) {
 }
 
 void Game::onThrownBombBounce(const ReceivedPacket* packet) {
-    const auto message = readIf<ThrownBombBounceMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<ThrownBombBounceMessage>(packet);
     if (!message) return;
     auto* bomb = dynamic_cast<ThrownBomb*>(networkObjects[message->networkId]);
     if (!bomb) return;
@@ -219,7 +212,7 @@ void Game::onThrownBombBounce(const ReceivedPacket* packet) {
 }
 
 void Game::onHomingBombExploded(const ReceivedPacket* packet) {
-    const auto message = readIf<HomingBombExplodedMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<HomingBombExplodedMessage>(packet);
     if (!message) return;
     auto* bomb = dynamic_cast<HomingBomb*>(networkObjects[message->networkId]);
     if (!bomb) return;
@@ -228,7 +221,7 @@ void Game::onHomingBombExploded(const ReceivedPacket* packet) {
 }
 
 void Game::onNewHomingBomb(const ReceivedPacket* packet) {
-    const auto message = readIf<NewHomingBombMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<NewHomingBombMessage>(packet);
     if (!message) return;
     Character* target = getCharacter(message->targetId);
     Character* owner = getCharacter(message->ownerId);
@@ -251,7 +244,7 @@ void Game::onNewHomingBomb(const ReceivedPacket* packet) {
 }
 
 void Game::onHomingPosition(const ReceivedPacket* packet) {
-    const auto message = readIf<HomingPositionMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<HomingPositionMessage>(packet);
     if (!message) return;
     auto* bomb = dynamic_cast<HomingBomb*>(networkObjects[message->networkId]);
     const Rect rect{message->x, message->y, 0.0f, 0.0f};
@@ -261,7 +254,7 @@ void Game::onHomingPosition(const ReceivedPacket* packet) {
 }
 
 void Game::onPowerupTaken(const ReceivedPacket* packet) {
-    const auto message = readIf<PowerupTakenMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<PowerupTakenMessage>(packet);
     if (!message) return;
     Powerup* powerup = powerups[message->powerupIndex];
     if (!powerup) return;
@@ -275,7 +268,7 @@ void Game::onPowerupTaken(const ReceivedPacket* packet) {
 }
 
 void Game::onInfection(const ReceivedPacket* packet) {
-    const auto message = readIf<InfectionMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<InfectionMessage>(packet);
     if (!message) return;
     Character* figure = getCharacter(message->playerId);
     if (!figure) return;
@@ -292,7 +285,7 @@ void Game::onInfection(const ReceivedPacket* packet) {
 }
 
 void Game::onCharacterHit(const ReceivedPacket* packet) {
-    const auto message = readIf<CharacterHitMessage>(isJoiningProgram(), packet);
+    const auto message = readIfMeantForHere<CharacterHitMessage>(packet);
     if (!message) return;
     if (Character* figure = getCharacter(message->playerId)) figure->takeHit();
 }

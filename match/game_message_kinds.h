@@ -1,88 +1,60 @@
-// The kinds of the game messages that the hosting and the joining programs exchange, their form
-// and the fixed length of each. A timestamped message carries its kind in byte 5, a plain one in
-// byte 0.
+// What the game knows of each kind of game message, held in one record per kind (the
+// messageKind of each message in game_messages.h): its id, its fixed length, its form, who sends
+// it to whom, the values with which it is handed to the networking library, and the match's
+// handler that takes it on arrival. The handlers are those of GameMessageHandler, which the match
+// implements.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-enum class MessageKind : std::uint8_t {
-    PlayerJoined = 20,
-    PlayerLeft = 21,
-    RoundStart = 22,
-    CharacterSpawn = 23,
-    MapVote = 24,
-    ClientState = 25,
-    PlayerState = 26,
-    ThrowRequest = 27,
-    NewThrownBomb = 28,
-    ThrownBombBounce = 29,
-    HomingBombExploded = 30,
-    HomingRequest = 31,
-    NewHomingBomb = 32,
-    HomingPosition = 33,
-    PowerupTaken = 34,
-    Infection = 35,
-    CharacterHit = 36,
+#include "platform/zekorum/zekorum.h"
+
+class GameMessageHandler {
+public:
+    virtual void onPlayerLeft(const ReceivedPacket* packet) = 0;
+    virtual void onRoundStart(const ReceivedPacket* packet) = 0;
+    virtual void onCharacterSpawn(const ReceivedPacket* packet) = 0;
+    virtual void onMapVote(const ReceivedPacket* packet) = 0;
+    virtual void onClientState(const ReceivedPacket* packet) = 0;
+    virtual void onPlayerState(const ReceivedPacket* packet) = 0;
+    virtual void onThrowRequest(const ReceivedPacket* packet) = 0;
+    virtual void onNewThrownBomb(const ReceivedPacket* packet) = 0;
+    virtual void onThrownBombBounce(const ReceivedPacket* packet) = 0;
+    virtual void onHomingBombExploded(const ReceivedPacket* packet) = 0;
+    virtual void onHomingRequest(const ReceivedPacket* packet) = 0;
+    virtual void onNewHomingBomb(const ReceivedPacket* packet) = 0;
+    virtual void onHomingPosition(const ReceivedPacket* packet) = 0;
+    virtual void onPowerupTaken(const ReceivedPacket* packet) = 0;
+    virtual void onInfection(const ReceivedPacket* packet) = 0;
+    virtual void onCharacterHit(const ReceivedPacket* packet) = 0;
+
+protected:
+    ~GameMessageHandler() = default;
 };
 
-inline constexpr std::uint8_t firstMessageKind = 20;
-inline constexpr std::uint8_t lastMessageKind = 36;
+// Who sends a kind, and so which machine takes it: the host's kinds go out through the server
+// object to the joined machines, whose handlers take them; a joining machine's kinds go out
+// through the client object to the host, whose handlers take them.
+enum class MessageRoute : std::uint8_t {
+    FromHost,
+    ToHost,
+};
 
-// The exact number of bytes of a message of the kind; a message has no length field of its own.
-constexpr std::size_t messageLength(MessageKind kind) {
-    switch (kind) {
-        case MessageKind::PlayerJoined:
-            return 1;
-        case MessageKind::PlayerLeft:
-            return 2;
-        case MessageKind::RoundStart:
-            return 3;
-        case MessageKind::CharacterSpawn:
-            return 19;
-        case MessageKind::MapVote:
-            return 2;
-        case MessageKind::ClientState:
-            return 16;
-        case MessageKind::PlayerState:
-            return 17;
-        case MessageKind::ThrowRequest:
-            return 5;
-        case MessageKind::NewThrownBomb:
-            return 24;
-        case MessageKind::ThrownBombBounce:
-            return 19;
-        case MessageKind::HomingBombExploded:
-            return 9;
-        case MessageKind::HomingRequest:
-            return 2;
-        case MessageKind::NewHomingBomb:
-            return 28;
-        case MessageKind::HomingPosition:
-            return 16;
-        case MessageKind::PowerupTaken:
-            return 9;
-        case MessageKind::Infection:
-            return 8;
-        case MessageKind::CharacterHit:
-            return 2;
-    }
-    return 0;
-}
-
-// Whether messages of the kind are timestamped: marker 11 in byte 0, the u32 send time in bytes 1
-// to 4 and the kind in byte 5, the fields from byte 6. Plain messages start their fields at byte 1.
-constexpr bool messageIsTimestamped(MessageKind kind) {
-    switch (kind) {
-        case MessageKind::ClientState:
-        case MessageKind::PlayerState:
-        case MessageKind::NewThrownBomb:
-        case MessageKind::NewHomingBomb:
-        case MessageKind::HomingPosition:
-        case MessageKind::PowerupTaken:
-        case MessageKind::Infection:
-            return true;
-        default:
-            return false;
-    }
-}
+struct MessageKind {
+    std::uint8_t id;
+    // The exact number of bytes of a message of the kind; a message has no length field of its
+    // own.
+    std::uint8_t length;
+    // Timestamped: marker 11 in byte 0, the u32 send time in bytes 1 to 4 and the kind in byte 5,
+    // the fields from byte 6. Plain: the kind in byte 0, the fields from byte 1.
+    bool timestamped;
+    MessageRoute route;
+    // The library's send values; a joining machine's kinds use the first three, and the host's
+    // go to every joined machine but the send's target.
+    int priority;
+    int reliability;  // 1 unreliable (may be lost), 2 and 3 reliable
+    int channel;
+    int last;
+    // The match's handler of the kind; null: the message is taken and ignored.
+    void (GameMessageHandler::*handler)(const ReceivedPacket*);
+};

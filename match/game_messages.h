@@ -1,46 +1,73 @@
-// The game messages: one record per kind with its fields as typed values, and the one place where
-// each record's fixed byte layout is written and read. Each record lists its fields in wire order
-// (fields()); the header in front of them is the kind alone (plain form) or the marker 11, the send
-// time and the kind (timestamped form), as game_message_kinds.h gives each kind.
+// The game messages: one record per kind with its fields as typed values and what is known of its
+// kind (messageKind, game_message_kinds.h), and the one place where each record's fixed byte
+// layout is given: each record lists its fields in wire order (fields()), which
+// game_message_layout.h writes and reads. GameMessages lists every kind, in the order of their
+// ids.
 //
 // A player byte is the low byte of a player identifier, a direction byte a Direction, a network id
 // a bomb's NetworkObject identifier. A timestamped record takes its send time from the game clock
 // when it is built.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <tuple>
-#include <utility>
 
 #include "framework/timer.h"
 #include "game_message_kinds.h"
-#include "message_bytes.h"
-#include "platform/zekorum/zekorum.h"
+#include "game_message_layout.h"
 
 struct PlayerJoinedMessage {
-    static constexpr MessageKind messageKind = MessageKind::PlayerJoined;
+    static constexpr MessageKind messageKind{.id = 20,
+                                             .length = 1,
+                                             .timestamped = false,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 0,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = nullptr};
     auto fields() { return std::tie(); }
 };
 
 struct PlayerLeftMessage {
-    static constexpr MessageKind messageKind = MessageKind::PlayerLeft;
+    static constexpr MessageKind messageKind{.id = 21,
+                                             .length = 2,
+                                             .timestamped = false,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 0,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onPlayerLeft};
     std::uint8_t playerId = 0;
     auto fields() { return std::tie(playerId); }
 };
 
 struct RoundStartMessage {
-    static constexpr MessageKind messageKind = MessageKind::RoundStart;
+    static constexpr MessageKind messageKind{.id = 22,
+                                             .length = 3,
+                                             .timestamped = false,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 0,
+                                             .reliability = 3,
+                                             .channel = 0,
+                                             .last = 1,
+                                             .handler = &GameMessageHandler::onRoundStart};
     std::uint8_t mapNumber = 0;
     std::uint8_t playerCount = 0;  // the CharacterSpawnMessages that follow
     auto fields() { return std::tie(mapNumber, playerCount); }
 };
 
 struct CharacterSpawnMessage {
-    static constexpr MessageKind messageKind = MessageKind::CharacterSpawn;
+    static constexpr MessageKind messageKind{.id = 23,
+                                             .length = 19,
+                                             .timestamped = false,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 0,
+                                             .reliability = 3,
+                                             .channel = 0,
+                                             .last = 1,
+                                             .handler = &GameMessageHandler::onCharacterSpawn};
     std::uint8_t playerId = 0;
     float x = 0, y = 0, w = 0, h = 0;  // the figure's starting rectangle
     std::uint8_t wins = 0;
@@ -48,13 +75,29 @@ struct CharacterSpawnMessage {
 };
 
 struct MapVoteMessage {
-    static constexpr MessageKind messageKind = MessageKind::MapVote;
+    static constexpr MessageKind messageKind{.id = 24,
+                                             .length = 2,
+                                             .timestamped = false,
+                                             .route = MessageRoute::ToHost,
+                                             .priority = 2,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onMapVote};
     std::uint8_t mapNumber = 0;
     auto fields() { return std::tie(mapNumber); }
 };
 
 struct ClientStateMessage {
-    static constexpr MessageKind messageKind = MessageKind::ClientState;
+    static constexpr MessageKind messageKind{.id = 25,
+                                             .length = 16,
+                                             .timestamped = true,
+                                             .route = MessageRoute::ToHost,
+                                             .priority = 0,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onClientState};
     std::uint32_t sendTime = timer.getTime();
     std::uint8_t direction = 0;
     std::uint8_t moving = 0;  // 1 while the figure walks
@@ -63,7 +106,15 @@ struct ClientStateMessage {
 };
 
 struct PlayerStateMessage {
-    static constexpr MessageKind messageKind = MessageKind::PlayerState;
+    static constexpr MessageKind messageKind{.id = 26,
+                                             .length = 17,
+                                             .timestamped = true,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 1,
+                                             .reliability = 1,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onPlayerState};
     std::uint32_t sendTime = timer.getTime();
     std::uint8_t playerId = 0;
     float x = 0, y = 0;
@@ -73,13 +124,29 @@ struct PlayerStateMessage {
 };
 
 struct ThrowRequestMessage {
-    static constexpr MessageKind messageKind = MessageKind::ThrowRequest;
+    static constexpr MessageKind messageKind{.id = 27,
+                                             .length = 5,
+                                             .timestamped = false,
+                                             .route = MessageRoute::ToHost,
+                                             .priority = 1,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onThrowRequest};
     float power = 0;
     auto fields() { return std::tie(power); }
 };
 
 struct NewThrownBombMessage {
-    static constexpr MessageKind messageKind = MessageKind::NewThrownBomb;
+    static constexpr MessageKind messageKind{.id = 28,
+                                             .length = 24,
+                                             .timestamped = true,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 1,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onNewThrownBomb};
     std::uint32_t sendTime = timer.getTime();
     std::uint8_t ownerId = 0;
     std::uint16_t networkId = 0;
@@ -94,7 +161,15 @@ struct NewThrownBombMessage {
 };
 
 struct ThrownBombBounceMessage {
-    static constexpr MessageKind messageKind = MessageKind::ThrownBombBounce;
+    static constexpr MessageKind messageKind{.id = 29,
+                                             .length = 19,
+                                             .timestamped = false,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 1,
+                                             .reliability = 1,
+                                             .channel = 2,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onThrownBombBounce};
     std::uint16_t networkId = 0;
     float startX = 0, startY = 0, startZ = 0;  // where the bomb's new flight starts
     float age = 0;                             // the bomb's age on the host, in seconds
@@ -102,7 +177,15 @@ struct ThrownBombBounceMessage {
 };
 
 struct HomingBombExplodedMessage {
-    static constexpr MessageKind messageKind = MessageKind::HomingBombExploded;
+    static constexpr MessageKind messageKind{.id = 30,
+                                             .length = 9,
+                                             .timestamped = false,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 1,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onHomingBombExploded};
     std::uint16_t networkId = 0;
     std::uint8_t tileColumn = 0;
     std::uint8_t tileRow = 0;
@@ -111,13 +194,29 @@ struct HomingBombExplodedMessage {
 };
 
 struct HomingRequestMessage {
-    static constexpr MessageKind messageKind = MessageKind::HomingRequest;
+    static constexpr MessageKind messageKind{.id = 31,
+                                             .length = 2,
+                                             .timestamped = false,
+                                             .route = MessageRoute::ToHost,
+                                             .priority = 0,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onHomingRequest};
     std::uint8_t targetId = 0;
     auto fields() { return std::tie(targetId); }
 };
 
 struct NewHomingBombMessage {
-    static constexpr MessageKind messageKind = MessageKind::NewHomingBomb;
+    static constexpr MessageKind messageKind{.id = 32,
+                                             .length = 28,
+                                             .timestamped = true,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 0,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onNewHomingBomb};
     std::uint32_t sendTime = timer.getTime();
     std::uint16_t networkId = 0;
     float x = 0, y = 0;  // the bomb's starting rectangle
@@ -133,15 +232,33 @@ struct NewHomingBombMessage {
 };
 
 struct HomingPositionMessage {
-    static constexpr MessageKind messageKind = MessageKind::HomingPosition;
+    static constexpr MessageKind messageKind{.id = 33,
+                                             .length = 16,
+                                             .timestamped = true,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 1,
+                                             .reliability = 1,
+                                             .channel = 3,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onHomingPosition};
     std::uint32_t sendTime = timer.getTime();
     std::uint16_t networkId = 0;
     float x = 0, y = 0;
     auto fields() { return std::tie(networkId, x, y); }
 };
 
+// Goes out with the last value 0 when the taker caught the power-up's virus, 1 when it got the
+// power-up's stat change (Game::sendPowerupStatChange).
 struct PowerupTakenMessage {
-    static constexpr MessageKind messageKind = MessageKind::PowerupTaken;
+    static constexpr MessageKind messageKind{.id = 34,
+                                             .length = 9,
+                                             .timestamped = true,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 0,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onPowerupTaken};
     std::uint32_t sendTime = timer.getTime();
     std::uint8_t playerId = 0;
     std::uint8_t powerupIndex = 0;
@@ -150,7 +267,15 @@ struct PowerupTakenMessage {
 };
 
 struct InfectionMessage {
-    static constexpr MessageKind messageKind = MessageKind::Infection;
+    static constexpr MessageKind messageKind{.id = 35,
+                                             .length = 8,
+                                             .timestamped = true,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 1,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onInfection};
     std::uint32_t sendTime = timer.getTime();
     std::uint8_t playerId = 0;
     std::uint8_t virusKind = 0;
@@ -158,74 +283,29 @@ struct InfectionMessage {
 };
 
 struct CharacterHitMessage {
-    static constexpr MessageKind messageKind = MessageKind::CharacterHit;
+    static constexpr MessageKind messageKind{.id = 36,
+                                             .length = 2,
+                                             .timestamped = false,
+                                             .route = MessageRoute::FromHost,
+                                             .priority = 0,
+                                             .reliability = 2,
+                                             .channel = 0,
+                                             .last = 0,
+                                             .handler = &GameMessageHandler::onCharacterHit};
     std::uint8_t playerId = 0;
     auto fields() { return std::tie(playerId); }
 };
 
+template <class... Message>
+struct MessageList {};
+
+using GameMessages =
+    MessageList<PlayerJoinedMessage, PlayerLeftMessage, RoundStartMessage, CharacterSpawnMessage,
+                MapVoteMessage, ClientStateMessage, PlayerStateMessage, ThrowRequestMessage,
+                NewThrownBombMessage, ThrownBombBounceMessage, HomingBombExplodedMessage,
+                HomingRequestMessage, NewHomingBombMessage, HomingPositionMessage,
+                PowerupTakenMessage, InfectionMessage, CharacterHitMessage>;
+
 // The low byte of a value truncated toward zero, as the messages carry a blast size or a tile
 // coordinate; 0 for a value that is no number.
 std::uint8_t truncatedByte(float value);
-
-// The bytes of a message of the kind, exactly as many as the kind's length.
-template <class Message>
-using MessageBytes = std::array<std::uint8_t, messageLength(Message::messageKind)>;
-
-namespace message_layout {
-
-template <class Message>
-constexpr bool timestamped = messageIsTimestamped(Message::messageKind);
-
-template <class Fields>
-struct WireSize;
-template <class... Field>
-struct WireSize<std::tuple<Field&...>> {
-    static constexpr std::size_t value = (std::size_t{0} + ... + sizeof(Field));
-};
-
-// The header and the fields fill the kind's length exactly, for every record.
-template <class Message>
-constexpr bool fillsItsLength = (timestamped<Message> ? zekTimestampHeaderLength : 1) +
-                                    WireSize<decltype(std::declval<Message&>().fields())>::value
-                                == messageLength(Message::messageKind);
-
-}  // namespace message_layout
-
-template <class Message>
-MessageBytes<Message> writeMessage(Message message) {
-    static_assert(message_layout::fillsItsLength<Message>);
-    constexpr auto kind = static_cast<std::uint8_t>(Message::messageKind);
-    MessageBytes<Message> bytes{};
-    MessageWriter writer(bytes);
-    if constexpr (message_layout::timestamped<Message>) {
-        writer.put(NetEvent::Timestamp);
-        writer.put(message.sendTime);
-    }
-    writer.put(kind);
-    std::apply([&](auto&... field) { (writer.put(field), ...); }, message.fields());
-    return bytes;
-}
-
-// The record of the bytes read as a message of its kind, or nothing when they are shorter than
-// the kind's length. Bytes beyond it are not read. The kind and marker bytes are not checked: the
-// dispatch has chosen the kind.
-template <class Message>
-std::optional<Message> readMessage(std::span<const std::uint8_t> bytes) {
-    static_assert(message_layout::fillsItsLength<Message>);
-    MessageReader reader(bytes);
-    // A record read takes its send time from the bytes, without reading the clock.
-    Message message = [&] {
-        if constexpr (message_layout::timestamped<Message>) {
-            Message stamped{.sendTime = 0};
-            reader.skip(1);
-            reader.get(stamped.sendTime);
-            return stamped;
-        } else {
-            return Message{};
-        }
-    }();
-    reader.skip(1);
-    std::apply([&](auto&... field) { (reader.get(field), ...); }, message.fields());
-    if (!reader.whole()) return std::nullopt;
-    return message;
-}

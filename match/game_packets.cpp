@@ -2,7 +2,6 @@
 // connections, and the game messages, each handed to the handler of its kind.
 #include "framework/tez_exception.h"
 #include "game.h"
-#include "game_message_sending.h"
 #include "world/character.h"
 
 void Game::onGamePacket(const ReceivedPacket* packet, std::uint8_t id) {
@@ -29,7 +28,7 @@ void Game::onPlayerDisconnected(const ReceivedPacket* packet) {
     Character* figure = getCharacter(sender);
     if (!figure) return;
     figure->kill();
-    sendFromHost(PlayerLeftMessage{.playerId = static_cast<std::uint8_t>(sender)});
+    sendMessage(PlayerLeftMessage{.playerId = static_cast<std::uint8_t>(sender)});
 }
 
 void Game::onConnectionLost(const ReceivedPacket* packet) {

@@ -6,7 +6,6 @@
 #include "framework/globals.h"
 #include "framework/tez_exception.h"
 #include "game.h"
-#include "game_message_sending.h"
 #include "world/character.h"
 #include "world/character_stats.h"
 #include "world/client_keyboard_controller.h"
@@ -108,8 +107,7 @@ bool Game::loadMap(int mapNumber) {
 
 void Game::onRoundStart(const ReceivedPacket* packet) {
     // Only the host starts rounds: the same message from a joining machine is refused there.
-    if (!isJoiningProgram()) return;
-    const auto message = readPacket<RoundStartMessage>(packet);
+    const auto message = readIfMeantForHere<RoundStartMessage>(packet);
     if (!message) return;
     currentMap = message->mapNumber;
     std::unique_ptr<Map> loaded = readMap(currentMap);
@@ -123,8 +121,7 @@ void Game::onRoundStart(const ReceivedPacket* packet) {
 }
 
 void Game::onCharacterSpawn(const ReceivedPacket* packet) {
-    if (!isJoiningProgram()) return;
-    const auto message = readPacket<CharacterSpawnMessage>(packet);
+    const auto message = readIfMeantForHere<CharacterSpawnMessage>(packet);
     if (!message) return;
     const std::uint32_t id = message->playerId;
     playerIds.push_back(id);
@@ -161,7 +158,8 @@ void Game::onCharacterSpawn(const ReceivedPacket* packet) {
 
 void Game::onNewConnection(const ReceivedPacket* packet) {
     playerIds.push_back(packet->sender);
-    sendFromHost(PlayerJoinedMessage{});
+    sendMessage(PlayerJoinedMessage{});
+    // A map file that fails to load (loadMap answers true) leaves the round as it is.
     if (playerIds.size() <= 2) loadMap(currentMap);
 }
 

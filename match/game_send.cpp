@@ -1,18 +1,17 @@
 #include "game.h"
-#include "game_message_sending.h"
 #include "world/character.h"
 #include "world/client_keyboard_controller.h"
 
 void Game::sendRoundStart(const RoundStartMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendCharacterSpawn(const CharacterSpawnMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendMapVote(const MapVoteMessage& message) {
-    sendToHost(message);
+    sendMessage(message);
 }
 
 void Game::sendClientState(const ClientStateMessage& message) {
@@ -26,49 +25,53 @@ void Game::sendClientState(const ClientStateMessage& message) {
     ClientStateMessage complete = message;
     complete.x = own->getPosition()->x;
     complete.y = own->getPosition()->y;
-    sendToHost(complete);
+    sendMessage(complete);
 }
 
 void Game::sendPlayerState(const PlayerStateMessage& message, std::uint32_t playerId) {
-    sendFromHost(message, static_cast<std::uint16_t>(playerId));
+    sendMessage(message, static_cast<std::uint16_t>(playerId));
 }
 
 void Game::sendThrowRequest(const ThrowRequestMessage& message) {
-    sendToHost(message);
+    sendMessage(message);
 }
 
 void Game::sendNewThrownBomb(const NewThrownBombMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendThrownBombBounce(const ThrownBombBounceMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendHomingBombExploded(const HomingBombExplodedMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendHomingRequest(const HomingRequestMessage& message) {
-    sendToHost(message);
+    sendMessage(message);
 }
 
 void Game::sendNewHomingBomb(const NewHomingBombMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendHomingPosition(const HomingPositionMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendPowerupTaken(const PowerupTakenMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
+}
+
+void Game::sendPowerupStatChange(const PowerupTakenMessage& message) {
+    sendMessage(message, noPlayerId, 1);
 }
 
 void Game::sendInfection(const InfectionMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }
 
 void Game::sendCharacterHit(const CharacterHitMessage& message) {
-    sendFromHost(message);
+    sendMessage(message);
 }

@@ -59,6 +59,7 @@ void Game::update(float dt) {
             "Server is not responding - no game packets have been received for 10 seconds.  "
             "This is tantamount to disconnection.");
     if (reloadRequested && !clientInterface->isConnected()) {
+        // A map file that fails to load (loadMap answers true) leaves the round as it is.
         loadMap(currentMap);
         reloadRequested = false;
     }
@@ -110,7 +111,7 @@ bool Game::handleInput(float dt) {
         if (clientInterface->isConnected())
             sendMapVote(MapVoteMessage{.mapNumber = static_cast<std::uint8_t>(pendingMap)});
         else
-            loadMap(pendingMap);
+            loadMap(pendingMap);  // a map that fails to load leaves the round as it is
         pendingMap = -1;
     }
 

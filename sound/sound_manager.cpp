@@ -1,13 +1,12 @@
 #include "sound_manager.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "framework/working_directory_hint.h"
 #include "platform/dsound/msacm.h"
 #include "sound_data.h"
 #include "wave_file.h"
@@ -28,12 +27,7 @@ std::string waveRefusal(const char* path, int code) {
     std::string reason = waveFileReason(code);
     if (code != waveCannotOpen) return reason;
     reason += std::string(": ") + std::strerror(errno);
-    char folder[4096];
-    if (path[0] != '/' && getcwd(folder, sizeof folder) != nullptr) {
-        reason += std::string(" (the game's data is looked up in the working directory \"") +
-                  folder + "\")";
-    }
-    return reason;
+    return reason + workingDirectoryHint(path);
 }
 
 }  // namespace

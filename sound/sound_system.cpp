@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/game_window.h"
-#include "framework/globals.h"
 #include "framework/tez_exception.h"
 #include "sound_data.h"
 #include "sound_manager.h"
@@ -17,10 +15,11 @@ constexpr int loopCount = 5;
 
 }  // namespace
 
-SoundSystem::SoundSystem() : manager(nullptr), loopIds(nullptr), loopInUse(nullptr), owCounter(0) {
+SoundSystem::SoundSystem(HWND window)
+    : manager(nullptr), loopIds(nullptr), loopInUse(nullptr), owCounter(0) {
     try {
         manager = new CSoundManager();
-        manager->setWindow(gameWindow->getHwnd());
+        manager->setWindow(window);
         if (!manager->init()) throw TezException("SoundSystem: Error Setting Up DirectSound");
 
         load("sfx/expl00.wav", &explosionIds[0]);

@@ -3,13 +3,16 @@
 // loop handle (0 to 4, or -1 for none).
 #pragma once
 
+#include "platform/win32/win32.h"
+
 class CSoundManager;
 
 class SoundSystem {
 public:
-    // Starts DirectSound and the sound thread on the game window and loads every sound; throws
-    // TezException when that fails, leaving nothing behind.
-    SoundSystem();
+    // Starts DirectSound and the sound thread on the given window (the game window, which is told
+    // of every sound that ends) and loads every sound; throws TezException when that fails,
+    // leaving nothing behind.
+    explicit SoundSystem(HWND window);
     ~SoundSystem();
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;

@@ -1,8 +1,6 @@
 // Reading a map file: a size line (columns, then rows), then tile records row by row, columns
 // fastest: "height top side [kind number]". Several records may share a line; a line whose next
 // word is "#" holds a comment from there on.
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -12,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/working_directory_hint.h"
 #include "map.h"
 
 namespace {
@@ -134,13 +133,8 @@ bool refuse(const char* fileName, const std::string& reason) {
 // Why the file cannot be opened, and where a relative name is looked up (a program started from
 // another folder finds no maps).
 std::string openFailure(const char* fileName) {
-    std::string reason = std::string("cannot be opened: ") + std::strerror(errno);
-    char folder[4096];
-    if (fileName[0] != '/' && getcwd(folder, sizeof folder) != nullptr) {
-        reason += std::string(" (the game's data is looked up in the working directory \"") +
-                  folder + "\")";
-    }
-    return reason;
+    const std::string reason = std::string("cannot be opened: ") + std::strerror(errno);
+    return reason + workingDirectoryHint(fileName);
 }
 
 }  // namespace

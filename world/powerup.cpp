@@ -9,7 +9,6 @@
 #include "framework/park_miller_random.h"
 #include "framework/texture_manager.h"
 #include "match/game.h"
-#include "match/game_message_sending.h"
 #include "platform/zekorum/zekorum.h"
 #include "respawn_powerup.h"
 #include "sound/sound_system.h"
@@ -141,7 +140,7 @@ void Powerup::pickUp(Character* taker) {
         message.kind = NoInfection;
         taken = taker->applyStats(change);
         if (taken) {
-            sendFromHost(message, noPlayerId, statChangeLast);
+            game->sendPowerupStatChange(message);
         }
     }
     // Refused or capped: the power-up stays, and the figure tries again at its next touch.

@@ -2,9 +2,9 @@
 // as the main loop draws it, beside its references in the same run: a copy of the 800 x 600 back
 // buffer, and SDL2's software renderer drawing the game-like frame of bench/d3d8 (tiles, 16
 // figures, 100 bombs, explosions, particles and panels from the same images) beside our device
-// drawing that frame. Before the
-// benchmarks: the time from start-up to the first frame beside a bare SDL window's first frame,
-// and at the end the process's peak memory beside the peak after that bare window.
+// drawing that frame. Before the benchmarks: the time from start-up to the first frame beside a
+// bare SDL window's first frame, and at the end the process's peak memory beside the peak after
+// that bare window.
 //
 // The busiest view of a map is the one whose 800 x 600 screen holds the most tile faces (tops,
 // and one side face per height unit): the local figure, which the view follows, is put on that
@@ -25,9 +25,9 @@
 #include "bench/d3d8/sdl_canvas.h"
 #include "framework/game_dx.h"
 #include "framework/globals.h"
-#include "framework/start_up.h"
 #include "match/game.h"
 #include "platform/d3d8/d3d8.h"
+#include "programs/start_up.h"
 #include "world/character.h"
 #include "world/map.h"
 
@@ -102,7 +102,8 @@ int facesInView(Map& map, int column, int row) {
 
 // Loads the map and puts the local figure on the centre of its busiest view's tile.
 void showBusiestView(int mapNumber, benchmark::State& state) {
-    if (game->loadMap(mapNumber)) throw std::runtime_error("map " + std::to_string(mapNumber));
+    const bool loadFailed = game->loadMap(mapNumber);
+    if (loadFailed) throw std::runtime_error("map " + std::to_string(mapNumber));
     Map& map = *game->getMap();
     int bestColumn = 0, bestRow = 0, bestFaces = -1;
     for (int r = 0; r < map.getRows(); ++r)

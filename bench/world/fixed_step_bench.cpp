@@ -8,11 +8,12 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "framework/globals.h"
 #include "framework/park_miller_random.h"
-#include "framework/start_up.h"
 #include "match/game.h"
+#include "programs/start_up.h"
 #include "world/character.h"
 #include "world/map.h"
 #include "world/thrown_bomb.h"
@@ -38,7 +39,8 @@ void startGame() {
 // figure has thrown six or seven bombs of its size class, in every direction, at nearly full power
 // (two throws in one direction part by their power), each with a fuse that outlasts the scene.
 void buildScene() {
-    game->loadMap(largestMap);
+    const bool loadFailed = game->loadMap(largestMap);
+    if (loadFailed) throw std::runtime_error("map " + std::to_string(largestMap));
     std::vector<Character*> thrower;
     for (const auto& entity : game->getEntities()) {
         if (auto* figure = dynamic_cast<Character*>(entity.get())) thrower.push_back(figure);

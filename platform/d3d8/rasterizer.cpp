@@ -4,10 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "raster_coverage.h"
 #include "raster_span.h"
 
 namespace {
 
+using raster::Coverage;
 using raster::Sample;
 using raster::Sampler;
 using raster::Shade;
@@ -45,28 +47,34 @@ std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {
 }
 
 // floor((n + k step) / d) for the rows k = 0, 1, ... of a triangle, kept exact with a quotient
-// and a remainder from the row where it starts.
+// and a remainder (At) from the row where it starts.
 class EdgeStepper {
 public:
+    struct At {
+        std::int64_t q, r;
+    };
     void setUp(std::int64_t n, std::int64_t step, std::int64_t d) {
         n_ = n;
         step_ = step;
         d_ = d;
         stepQ_ = floorDiv(step, d, &stepR_);
     }
-    void startAt(std::int64_t k) { q_ = floorDiv(n_ + k * step_, d_, &r_); }
-    std::int64_t value() const { return q_; }
-    void next() {
-        q_ += stepQ_;
-        r_ += stepR_;
-        if (r_ >= d_) {
-            ++q_;
-            r_ -= d_;
+    At startAt(std::int64_t k) const {
+        At at;
+        at.q = floorDiv(n_ + k * step_, d_, &at.r);
+        return at;
+    }
+    void next(At& at) const {
+        at.q += stepQ_;
+        at.r += stepR_;
+        if (at.r >= d_) {
+            ++at.q;
+            at.r -= d_;
         }
     }
 
 private:
-    std::int64_t n_ = 0, step_ = 0, d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+    std::int64_t n_ = 0, step_ = 0, d_ = 1, stepQ_ = 0, stepR_ = 0;
 };
 
 // A value interpolated linearly over the triangle: value(x, y) = at0 + gx (x - x0) + gy (y - y0).
@@ -89,14 +97,16 @@ public:
         perX_ = toFixed(texels.gx);
         perY_ = toFixed(texels.gy);
     }
-    // Row k of the triangle, counted from its first row.
-    void startAt(std::int64_t k) { row_ = first_ + perY_ * static_cast<std::uint64_t>(k); }
-    // The coordinate at pixel x of the current row, and its step from one pixel to the next.
-    std::uint64_t at(std::int64_t x) const {
-        return row_ + perX_ * static_cast<std::uint64_t>(x) + kRoundingBias;
+    // Row k of the triangle, counted from its first row, and the step to the next row.
+    std::uint64_t rowAt(std::int64_t k) const {
+        return first_ + perY_ * static_cast<std::uint64_t>(k);
+    }
+    std::uint64_t perRow() const { return perY_; }
+    // The coordinate at pixel x of a row, and its step from one pixel to the next.
+    std::uint64_t at(std::uint64_t row, std::int64_t x) const {
+        return row + perX_ * static_cast<std::uint64_t>(x) + kRoundingBias;
     }
     std::uint64_t perPixel() const { return perX_; }
-    void nextRow() { row_ += perY_; }
 
 private:
     std::uint64_t toFixed(double v) const {
@@ -112,7 +122,7 @@ private:
 
     double size_ = 1.0;
     TextureAddress address_ = TextureAddress::Wrap;
-    std::uint64_t first_ = 0, row_ = 0, perX_ = 0, perY_ = 0;
+    std::uint64_t first_ = 0, perX_ = 0, perY_ = 0;
 };
 
 std::int32_t toColourFixed(double v) {
@@ -120,13 +130,16 @@ std::int32_t toColourFixed(double v) {
 }
 
 struct TriangleRows;
-using RowsFn = void (*)(const TriangleRows&, std::int64_t, std::int64_t);
+// Draws rows top to bottom - 1 of the triangle; opaque drawing given a coverage draws only the
+// pixels not yet drawn in it, and counts its own as drawn.
+using RowsFn = void (*)(const TriangleRows&, std::int64_t, std::int64_t, Coverage*);
 
 // Everything that the rows of one triangle need, set up once. Any of its rows can be drawn on
 // their own, with the same pixels as when all are drawn together.
 struct TriangleRows {
     RasterTarget target;
-    std::int64_t yStart, yEnd;
+    std::int64_t yStart, yEnd;  // the rows drawn
+    std::int64_t yBase;         // the row that the steppers start from
     std::int64_t left, right;
     EdgeStepper lower[2], upper[2];  // bounds on x: from left edges, from right edges
     int lowerCount = 0, upperCount = 0;
@@ -137,6 +150,8 @@ struct TriangleRows {
     const TexelExtent* extents;
     std::uint32_t flat;
     RowsFn draw;
+    // Every pixel it draws is replaced by a colour of its own, whatever was there before.
+    bool opaque;
 };
 
 // Whole steps from a texel centre: every sample of the span falls on a texel centre.
@@ -188,28 +203,30 @@ void columnsWithin(std::int64_t s, std::int64_t ds, std::int64_t low, std::int64
 // Row by row from top to bottom - 1: the span between the edges, its starting coordinates, then
 // its pixels. Every stepper starts at the first of these rows exactly as if it had stepped there.
 template <Sample S, TextureAddress A, Shade C, bool Blend>
-void drawRows(const TriangleRows& triangle, std::int64_t top, std::int64_t bottom) {
-    const std::int64_t from = std::max(triangle.yStart, top);
-    const std::int64_t to = std::min(triangle.yEnd, bottom);
+void drawRows(const TriangleRows& rows, std::int64_t top, std::int64_t bottom, Coverage* cover) {
+    const std::int64_t from = std::max(rows.yStart, top);
+    const std::int64_t to = std::min(rows.yEnd, bottom);
     if (from >= to) return;
-    TriangleRows rows = triangle;
-    const std::int64_t skipped = from - rows.yStart;
-    for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].startAt(skipped);
-    for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].startAt(skipped);
+    const std::int64_t skipped = from - rows.yBase;
+    EdgeStepper::At lower[2], upper[2];
+    for (int i = 0; i < rows.lowerCount; ++i) lower[i] = rows.lower[i].startAt(skipped);
+    for (int i = 0; i < rows.upperCount; ++i) upper[i] = rows.upper[i].startAt(skipped);
+    std::uint64_t sRow = 0, tRow = 0;
     if constexpr (S != Sample::None) {
-        rows.s.startAt(skipped);
-        rows.t.startAt(skipped);
+        sRow = rows.s.rowAt(skipped);
+        tRow = rows.t.rowAt(skipped);
     }
     const Sampler& tex = rows.sampler;
     for (std::int64_t y = from; y < to; ++y) {
         std::int64_t xl = rows.left, xr = rows.right;
-        for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, rows.lower[i].value() + 1);
-        for (int i = 0; i < rows.upperCount; ++i) xr = std::min(xr, -rows.upper[i].value());
+        for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, lower[i].q + 1);
+        for (int i = 0; i < rows.upperCount; ++i) xr = std::min(xr, -upper[i].q);
+        std::uint32_t* const targetRow = rows.target.pixels + y * rows.target.pitch;
         if (xl < xr) {
             SpanCoords at{};
             if constexpr (S != Sample::None) {
-                at.s = rows.s.at(xl);
-                at.t = rows.t.at(xl);
+                at.s = rows.s.at(sRow, xl);
+                at.t = rows.t.at(tRow, xl);
             }
             if constexpr (C == Shade::Gouraud) {
                 for (int k = 0; k < 4; ++k) {
@@ -243,15 +260,27 @@ void drawRows(const TriangleRows& triangle, std::int64_t top, std::int64_t botto
                     }
                 }
             }
-            std::uint32_t* dst = rows.target.pixels + y * rows.target.pitch + xl + first;
-            const int count = last - first;
-            if (count > 0) drawSpan<S, A, C, Blend>(rows, dst, count, at);
+            if constexpr (!Blend && C != Shade::Gouraud) {
+                // Each pixel's values depend on its place alone, so the span can be drawn in
+                // parts.
+                if (cover != nullptr) {
+                    cover->drawUncovered(int(y), int(xl), int(xr), [&](int begin, int end) {
+                        SpanCoords part = at;
+                        part.s += rows.step.s * static_cast<std::uint64_t>(begin - xl);
+                        part.t += rows.step.t * static_cast<std::uint64_t>(begin - xl);
+                        drawSpan<S, A, C, Blend>(rows, targetRow + begin, end - begin, part);
+                    });
+                    last = 0;
+                }
+            }
+            if (last > first)
+                drawSpan<S, A, C, Blend>(rows, targetRow + xl + first, last - first, at);
         }
-        for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].next();
-        for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].next();
+        for (int i = 0; i < rows.lowerCount; ++i) rows.lower[i].next(lower[i]);
+        for (int i = 0; i < rows.upperCount; ++i) rows.upper[i].next(upper[i]);
         if constexpr (S != Sample::None) {
-            rows.s.nextRow();
-            rows.t.nextRow();
+            sRow += rows.s.perRow();
+            tRow += rows.t.perRow();
         }
     }
 }
@@ -349,6 +378,7 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
         }
     }
     if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return false;
+    rows.yBase = rows.yStart;
 
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
@@ -414,7 +444,25 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
         shade = Shade::Flat;
     }
 
+    if (state.blend && textured && state.address == TextureAddress::Clamp &&
+        rows.extents != nullptr && rows.step.t == 0) {
+        // Blended rows that read only transparent texel rows would leave the target as it is:
+        // the rows at the top and bottom that do are left out.
+        const int reach = sample == Sample::Linear ? 1 : 0;
+        const int last = state.texture.height - 1;
+        auto transparent = [&](std::int64_t y) {
+            const int row = raster::texelOf(rows.t.at(rows.t.rowAt(y - rows.yBase), 0));
+            const TexelExtent a = rows.extents[std::clamp(row, 0, last)];
+            const TexelExtent b = rows.extents[std::clamp(row + reach, 0, last)];
+            return a.begin == a.end && b.begin == b.end;
+        };
+        while (rows.yStart < rows.yEnd && transparent(rows.yStart)) ++rows.yStart;
+        while (rows.yEnd > rows.yStart && transparent(rows.yEnd - 1)) --rows.yEnd;
+        if (rows.yStart >= rows.yEnd) return false;
+    }
+
     rows.draw = pickRows(sample, state.address, shade, state.blend);
+    rows.opaque = !state.blend && shade != Shade::Gouraud;
     return true;
 }
 
@@ -424,19 +472,22 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
                        const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
     const RasterVertex* corners[3] = {&a, &b, &c};
     TriangleRows rows;
-    if (setUp(target, clip, state, corners, 3, rows)) rows.draw(rows, rows.yStart, rows.yEnd);
+    if (setUp(target, clip, state, corners, 3, rows)) {
+        rows.draw(rows, rows.yStart, rows.yEnd, nullptr);
+    }
 }
 
-// What was drawn, as given, and its set-up once prepared (a triangle or rectangle that covers
-// nothing is left out).
+// What was drawn, as given; its set-up once prepared is kept apart (a triangle or rectangle that
+// covers nothing is left out).
 struct TriangleBatch::Triangle {
     RasterTarget target;
     RasterRect clip;
     RasterState state;
     RasterVertex corners[4];
     int count;
-    TriangleRows rows;
 };
+
+struct TriangleBatch::Prepared : TriangleRows {};
 
 TriangleBatch::TriangleBatch() = default;
 TriangleBatch::~TriangleBatch() = default;
@@ -444,14 +495,16 @@ TriangleBatch::~TriangleBatch() = default;
 void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
                         const RasterState& state, const RasterVertex& a, const RasterVertex& b,
                         const RasterVertex& c) {
-    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3, {}});
+    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3});
+    prepared_.emplace_back();
     rows_.push_back(RowRange{0, 0});
 }
 
 void TriangleBatch::addRectangle(const RasterTarget& target, const RasterRect& clip,
                                  const RasterState& state, const RasterVertex corners[4]) {
     triangles_.push_back(
-        Triangle{target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4, {}});
+        Triangle{target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4});
+    prepared_.emplace_back();
     rows_.push_back(RowRange{0, 0});
 }
 
@@ -465,29 +518,51 @@ bool TriangleBatch::empty() const {
 
 void TriangleBatch::clear() {
     triangles_.clear();
+    prepared_.clear();
     rows_.clear();
 }
 
 void TriangleBatch::prepare(int first, int last) {
     for (int i = first; i < last; ++i) {
-        Triangle& t = triangles_[static_cast<std::size_t>(i)];
+        const Triangle& t = triangles_[static_cast<std::size_t>(i)];
         const RasterVertex* corners[4] = {&t.corners[0], &t.corners[1], &t.corners[2],
                                           &t.corners[3]};
+        TriangleRows& set = prepared_[static_cast<std::size_t>(i)];
         RowRange& rows = rows_[static_cast<std::size_t>(i)];
-        if (setUp(t.target, t.clip, t.state, corners, t.count, t.rows)) {
-            rows = RowRange{static_cast<int>(t.rows.yStart), static_cast<int>(t.rows.yEnd)};
+        if (setUp(t.target, t.clip, t.state, corners, t.count, set)) {
+            rows = RowRange{static_cast<int>(set.yStart), static_cast<int>(set.yEnd)};
         } else {
             rows = RowRange{0, 0};
         }
     }
 }
 
+// A run of opaque drawing into one target is drawn last first, each span only where nothing later
+// in the run has drawn: every pixel is written once, with the colour it would have had.
 void TriangleBatch::draw(int top, int bottom) const {
     const std::size_t count = rows_.size();
+    auto touches = [&](std::size_t i) { return rows_[i].top < bottom && rows_[i].bottom > top; };
+    Coverage cover;
     for (std::size_t i = 0; i < count; ++i) {
-        if (rows_[i].top < bottom && rows_[i].bottom > top) {
-            const TriangleRows& rows = triangles_[i].rows;
-            rows.draw(rows, top, bottom);
+        if (!touches(i)) continue;
+        const TriangleRows& rows = prepared_[i];
+        std::size_t end = i + 1, drawn = 1;
+        if (rows.opaque) {
+            for (; end < count; ++end) {
+                if (!touches(end)) continue;
+                const TriangleRows& next = prepared_[end];
+                if (!next.opaque || next.target.pixels != rows.target.pixels) break;
+                ++drawn;
+            }
         }
+        if (drawn == 1) {
+            rows.draw(rows, top, bottom, nullptr);
+            continue;
+        }
+        cover.reset(top, bottom, rows.target.width);
+        for (std::size_t k = end; k-- > i;) {
+            if (touches(k)) prepared_[k].draw(prepared_[k], top, bottom, &cover);
+        }
+        i = end - 1;
     }
 }

@@ -94,6 +94,7 @@ public:
 
 private:
     struct Triangle;
+    struct Prepared;
     // The rows that each triangle draws (none before it is prepared or when it covers nothing),
     // kept apart from the set-up so that a band passes over the triangles it misses quickly.
     struct RowRange {
@@ -101,5 +102,6 @@ private:
         int bottom;
     };
     std::vector<Triangle> triangles_;
+    std::vector<Prepared> prepared_;
     std::vector<RowRange> rows_;
 };

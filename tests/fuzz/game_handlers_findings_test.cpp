@@ -75,7 +75,7 @@ TEST_F(GameHandlersFindingsTest, HomingBombTooFastOrPlacedOffTheMapIsRefused) {
 // host's announcement of a round. It reloaded the map, whose power-ups the round's end of
 // announcement then handed to the match a second time: each was listed, and deleted, twice.
 TEST_F(GameHandlersFindingsTest, MapReloadedDuringARoundsAnnouncementListsEachPowerupOnce) {
-    receive({static_cast<std::uint8_t>(MessageKind::RoundStart), 7, 2});
+    receive({RoundStartMessage::messageKind.id, 7, 2});
     receive({NetEvent::NewConnection}, 16);
     receive(characterSpawnBytes(other, 2.0f, 3.0f, 0));
     receive(characterSpawnBytes(own, 3.0f, 3.0f, 0));

@@ -1,43 +1,19 @@
 // The dispatch with the real library objects, over 127.0.0.1.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "match/multiplayer.h"
 #include "recording_game.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
-// A UDP port on loopback that is free right now.
-std::uint16_t freeUdpPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
-
-// Runs passes of the game's packet processing until the condition holds, for at most 5 s.
+// Runs passes of the game's packet processing until the condition holds (passUntil).
 bool processUntil(RecordingGame& game, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        game.processPackets();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return passUntil([&] { game.processPackets(); }, done);
 }
 
 bool called(const RecordingGame& game, const std::string& operation) {

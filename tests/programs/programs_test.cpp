@@ -422,18 +422,23 @@ TEST_F(GameDirectoryTest, LocalProgramShowsMapZeroNumberKeysLoadMapsAndEscapeEnd
     ASSERT_TRUE(window.has_value()) << readFile(run.stderrPath);
     EXPECT_EQ(waitForScreen(*window, meadowScreen, 60s), "");
 
-    pressKey(*window, "3");
-    EXPECT_EQ(waitForScreen(*window, stripScreen, 60s), "");
+    EXPECT_TRUE(pressKeyUntil(
+        *window, "3", [&] { return misses(shoot(*window), stripScreen).empty(); }, 60s))
+        << misses(shoot(*window), stripScreen);
     // There is no map 1: the round on the strip goes on.
-    pressKey(*window, "1");
-    EXPECT_TRUE(says(run, "maps/map1.map", 60s));
+    EXPECT_TRUE(pressKeyUntil(*window, "1", [&] { return says(run, "maps/map1.map", 0s); }, 60s));
     EXPECT_EQ(misses(shoot(*window), stripScreen), "");
 
     std::optional<int> exitCode = quitWithEscape(*window, run, 60s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
-    // The missing map is named, and nothing else is said.
-    EXPECT_EQ(readFile(run.stderrPath), "Map::load: " + missingFrom(directory, "maps/map1.map"));
+    // The missing map is named (once for each press that the program saw, should a busy program
+    // have been slow to say so), and nothing else is said.
+    const std::string missing = "Map::load: " + missingFrom(directory, "maps/map1.map");
+    std::string said = readFile(run.stderrPath);
+    ASSERT_FALSE(said.empty());
+    while (said.starts_with(missing)) said.erase(0, missing.size());
+    EXPECT_EQ(said, "") << readFile(run.stderrPath);
 }
 
 // The UDP ports bound on this machine, from the kernel's socket table.

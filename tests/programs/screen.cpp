@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -84,6 +85,21 @@ bool holdKeyUntil(const std::string& window, const std::string& key,
     // The key goes up wherever the focus is: a key left down would walk on in the next steps.
     commandOutput("timeout 20 xdotool keyup " + key + " 2>/dev/null");
     return held;
+}
+
+bool pressKeyUntil(const std::string& window, const std::string& key,
+                   const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        pressKey(window, key);
+        const auto lookUntil = std::min(deadline, std::chrono::steady_clock::now() + 5s);
+        do {
+            if (condition()) return true;
+            std::this_thread::sleep_for(100ms);
+        } while (std::chrono::steady_clock::now() < lookUntil);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return condition();
 }
 
 std::optional<int> quitWithEscape(const std::string& window, const ProgramRun& run,

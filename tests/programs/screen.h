@@ -34,6 +34,11 @@ void holdKey(const std::string& window, const std::string& key, std::chrono::mil
 // whose outcome matters waits for that outcome: a busy program runs few fixed steps in a time.
 bool holdKeyUntil(const std::string& window, const std::string& key,
                   const std::function<bool()>& condition, std::chrono::milliseconds limit);
+// Presses the key (as pressKey) until the condition holds, looking for it for a few seconds after
+// each press, within the limit; answers whether it held. For keys that act when released, where a
+// press shorter than one pass of a busy program goes unseen.
+bool pressKeyUntil(const std::string& window, const std::string& key,
+                   const std::function<bool()>& condition, std::chrono::milliseconds limit);
 // Holds Escape on the program's window until the program ends (a press shorter than a busy
 // program's frame goes unseen), and answers its exit code, or nullopt when it runs on past the
 // limit (it is then killed).

@@ -10,8 +10,6 @@
 #include <iterator>
 #include <set>
 
-#include "framework/game_window.h"
-#include "framework/globals.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_system.h"
 #include "tests/support/test_window.h"
@@ -25,10 +23,8 @@ TEST(GeneratedSounds, EverySoundLoadsAndPlaysThroughTheDevice) {
     ASSERT_NE(runDir, nullptr);
     std::filesystem::current_path(runDir);
     testwindow::Window window;
-    gameWindow = new GameWindow;
-    gameWindow->getHwnd() = window.hwnd;
     {
-        SoundSystem sounds;
+        SoundSystem sounds(window.hwnd);
         testwindow::recorded().clear();
         sounds.playExplosion();
         sounds.playOw();
@@ -61,8 +57,6 @@ TEST(GeneratedSounds, EverySoundLoadsAndPlaysThroughTheDevice) {
         EXPECT_EQ(ended, expected);
         sounds.stopLoop(&loop);
     }
-    delete gameWindow;
-    gameWindow = nullptr;
 
     // The device's output carries the sounds, below full scale.
     std::ifstream file(capture, std::ios::binary);

@@ -1,6 +1,6 @@
 // The game's sound table over small sound files made here, on the real (dummy) audio device. The
-// game window's handle is a window that records its messages, so the ids of the sounds that the
-// sound thread reports ended ("WM_DSBPLAYEND") show which sounds were played.
+// window that it is handed records its messages, so the ids of the sounds that the sound thread
+// reports ended ("WM_DSBPLAYEND") show which sounds were played.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <set>
 
-#include "framework/game_window.h"
-#include "framework/globals.h"
 #include "framework/tez_exception.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_system.h"
@@ -36,14 +34,17 @@ protected:
                             riff::wave16(riff::sine(1102, 441, 22050, 8000)));
         }
         ASSERT_NE(window.hwnd, nullptr);
-        gameWindow = new GameWindow;
-        gameWindow->getHwnd() = window.hwnd;
         testwindow::recorded().clear();
     }
 
-    void TearDown() override {
-        delete gameWindow;
-        gameWindow = nullptr;
+    // The game's message when the sound table cannot start; "" when it starts.
+    std::string startUpMessage() {
+        try {
+            SoundSystem sounds(window.hwnd);
+        } catch (const TezException& exception) {
+            return exception.getMessage();
+        }
+        return "";
     }
 
     // The ids that the next pass of the sound thread reports ended.
@@ -68,22 +69,13 @@ protected:
     testwindow::Window window;
 };
 
-std::string startUpMessage() {
-    try {
-        SoundSystem sounds;
-    } catch (const TezException& exception) {
-        return exception.getMessage();
-    }
-    return "";
-}
-
 }  // namespace
 
 // Which copy each operation plays shows in the ids: the load order gives explosions 0-3, homing
 // 4-8, ow 9-10, death 11, power-up spawn 12-14, pick-up 15-16, then bombarrhea, slowdown,
 // slowbombs, frailty, shrink and constipation at 17-22 and again at 23-28.
 TEST_F(SoundSystemTest, EachOperationPlaysItsFirstIdleCopy) {
-    SoundSystem sounds;
+    SoundSystem sounds(window.hwnd);
     sounds.playOw();
     sounds.playDeath();
     sounds.playPowerSpawn();
@@ -114,14 +106,14 @@ TEST_F(SoundSystemTest, EachOperationPlaysItsFirstIdleCopy) {
 // Copies still flagged as playing (until the pass after their end) are busy: a fourth spawn sound
 // and a third pick-up sound within one second stay silent.
 TEST_F(SoundSystemTest, BusyPoolsPlayNothingMore) {
-    SoundSystem sounds;
+    SoundSystem sounds(window.hwnd);
     for (int i = 0; i < 4; ++i) sounds.playPowerSpawn();
     for (int i = 0; i < 3; ++i) sounds.playPowerPickup();
     EXPECT_EQ(idsEndedAtNextPass(), (std::set<WPARAM>{12, 13, 14, 15, 16}));
 }
 
 TEST_F(SoundSystemTest, HandsOutFiveLoopHandles) {
-    SoundSystem sounds;
+    SoundSystem sounds(window.hwnd);
     int handles[6];
     for (int i = 0; i < 6; ++i) handles[i] = sounds.startLoop();
     EXPECT_EQ(std::vector<int>(handles, handles + 6), (std::vector<int>{0, 1, 2, 3, 4, -1}));

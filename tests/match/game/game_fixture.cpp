@@ -33,7 +33,7 @@ void GameTest::SetUpTestSuite() {
     const char* runDirectory = std::getenv("PYRELLE_RUN_DIR");
     ASSERT_NE(runDirectory, nullptr);
     ASSERT_EQ(chdir(runDirectory), 0);
-    soundSystem = new SoundSystem;
+    soundSystem = new SoundSystem(gameWindow->getHwnd());
     textureManager = new TextureManager;
     tileTextures = new TextureSet("grfx/tiles", "bmp", gameDX->getDevice());
     hudTextures = new TextureSet("grfx/HUD", "png", gameDX->getDevice());

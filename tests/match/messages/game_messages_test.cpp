@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 template <class Message>
 auto valuesOf(Message message) {
     auto fields = std::apply([](auto&... field) { return std::tuple(field...); }, message.fields());
-    if constexpr (messageIsTimestamped(Message::messageKind))
+    if constexpr (Message::messageKind.timestamped)
         return std::tuple_cat(std::tuple(message.sendTime), fields);
     else
         return fields;
@@ -28,7 +28,7 @@ auto valuesOf(Message message) {
 // after its end ignored; every shorter prefix of them is refused.
 template <class Message>
 void expectLayout(const Message& message, const Bytes& expected) {
-    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(Message::messageKind));
+    SCOPED_TRACE(testing::Message() << "kind " << int{Message::messageKind.id});
     const MessageBytes<Message> written = writeMessage(message);
     EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
 

@@ -1,5 +1,6 @@
 // The rasterizer on its own: meshes whose triangles share edges cover every pixel exactly once;
-// triangles it cannot place draw nothing.
+// triangles it cannot place draw nothing; a batch drawn in bands gives the pixels of drawing its
+// triangles one after another.
 #include "platform/d3d8/rasterizer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace {
@@ -235,6 +237,53 @@ TEST(Rasterizer, SpriteBetweenPixelsBlendsItsFourTexelsTimesTheColourOverTheTarg
                 }
             }
         }
+}
+
+// Overlapping triangles of every kind, opaque ones (flat, textured, point and linear) in runs with
+// blended and shaded ones between them, recorded in a batch and drawn in bands of rows in any
+// order: every pixel as when each triangle is drawn on its own, in the order added.
+TEST(Rasterizer, BatchInBandsGivesThePixelsOfDrawingEachTriangleInTurn) {
+    constexpr int kWide = 150, kHigh = 70;
+    std::vector<std::uint32_t> texels(16 * 8);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = (i % 3 == 0 ? 0x40000000u : 0xFF000000u) | std::uint32_t(i * 0x030507);
+    }
+    const RasterTexture texture{texels.data(), 16, 8, nullptr};
+    struct Drawn {
+        RasterState state;
+        RasterVertex a, b, c;
+    };
+    std::vector<Drawn> drawn;
+    for (int i = 0; i < 40; ++i) {
+        RasterState state;
+        const int kind = i % 7;
+        if (kind != 0) state.texture = texture;
+        if (kind == 2 || kind == 5) state.magFilter = state.minFilter = TextureFilter::Linear;
+        if (kind == 3) state.address = TextureAddress::Clamp;
+        state.blend = kind == 4;
+        const std::uint32_t colour = kind == 6 ? 0xFF204080u : 0xFFFFFFFFu;
+        // Spread over the target and beyond its edges, at fractions of pixels.
+        const float x = float((i * 37) % 170) - 20.3f, y = float((i * 23) % 90) - 10.6f;
+        drawn.push_back({state,
+                         {x, y, 0.1f, 0.2f, colour},
+                         {x + 47.5f, y + 9.25f, 2.3f, 0.4f, kind == 6 ? 0x80FF0000u : colour},
+                         {x + 11.75f, y + 41.5f, 0.3f, 1.7f, colour}});
+    }
+    std::vector<std::uint32_t> expected(kWide * kHigh, kBlack), actual(kWide * kHigh, kBlack);
+    const RasterRect clip{3, 2, kWide - 4, kHigh - 1};
+    const RasterTarget one{expected.data(), kWide, kWide, kHigh};
+    for (const Drawn& d : drawn) rasterizeTriangle(one, clip, d.state, d.a, d.b, d.c);
+
+    const RasterTarget batched{actual.data(), kWide, kWide, kHigh};
+    TriangleBatch batch;
+    for (const Drawn& d : drawn) batch.add(batched, clip, d.state, d.a, d.b, d.c);
+    batch.prepare(0, batch.size());
+    for (int top : {48, 0, 16, 32, 64}) batch.draw(top, top + 16);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != actual[i];
+    EXPECT_EQ(differing, 0u);
+    // Something of every kind shows.
+    EXPECT_GT(std::set<std::uint32_t>(actual.begin(), actual.end()).size(), 200u);
 }
 
 }  // namespace

@@ -2,30 +2,16 @@
 // local port: the host gives up the old connection when the new one arrives, rather than at ENet's
 // time-out, and the new one takes the old player's index.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "net_fixture.h"
+#include "tests/support/loopback.h"
 
 namespace {
 
 using namespace nettest;
-
-// A UDP port of 127.0.0.1 that was free a moment ago.
-std::uint16_t freePort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // A joining machine in a process of its own, connected to the port that it reads from the pipe
 // from the local port; it writes one byte once accepted and waits to be killed.
@@ -50,7 +36,7 @@ TEST(RejoinTest, NewConnectionFromTheSamePortEndsTheOldOneAndTakesItsIndex) {
     int portPipe[2], readyPipe[2];
     ASSERT_EQ(pipe(portPipe), 0);
     ASSERT_EQ(pipe(readyPipe), 0);
-    const std::uint16_t localPort = freePort();
+    const std::uint16_t localPort = freeUdpPort();
     // Forked before any thread of the library runs in this process.
     const pid_t first = startJoiningProcess(portPipe[0], readyPipe[1], localPort);
     ASSERT_GT(first, 0);

@@ -53,7 +53,7 @@ void FiguresFixture::SetUpTestSuite() {
     const char* runFolder = std::getenv("PYRELLE_RUN_DIR");
     ASSERT_NE(runFolder, nullptr);
     ASSERT_EQ(chdir(runFolder), 0);
-    soundSystem = new SoundSystem;
+    soundSystem = new SoundSystem(gameWindow->getHwnd());
     textureManager = new TextureManager;
     hudTextures = new TextureSet("grfx/HUD", "png", gameDX->getDevice());
 }

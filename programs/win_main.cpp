@@ -1,18 +1,19 @@
 // The program entry: start-up and the main loop in one guarded block, then the tear-down of every
 // global object in a fixed order, whether start-up succeeded or not.
-#include "config_file.h"
-#include "game_dx.h"
-#include "game_window.h"
-#include "globals.h"
-#include "keyboard_device.h"
-#include "main_loop.h"
+#include "framework/config_file.h"
+#include "framework/game_dx.h"
+#include "framework/game_window.h"
+#include "framework/globals.h"
+#include "framework/keyboard_device.h"
+#include "framework/main_loop.h"
+#include "framework/texture_manager.h"
+#include "framework/texture_set.h"
+#include "framework/tez_exception.h"
 #include "match/game.h"
+#include "match_loop_client.h"
 #include "platform/win32/win32.h"
 #include "sound/sound_system.h"
 #include "start_up.h"
-#include "texture_manager.h"
-#include "texture_set.h"
-#include "tez_exception.h"
 #include "world/particle.h"
 
 namespace {
@@ -42,7 +43,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     int result = 0;
     try {
         startUp(hInstance, nCmdShow);
-        result = mainLoop();
+        MatchLoopClient match;
+        result = mainLoop(match);
     } catch (const TezException& exception) {
         exception.show();
         result = 1;  // a failure, never reported as success

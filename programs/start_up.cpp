@@ -3,19 +3,19 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "config_file.h"
-#include "game_dx.h"
-#include "game_window.h"
-#include "globals.h"
-#include "keyboard_device.h"
+#include "framework/config_file.h"
+#include "framework/game_dx.h"
+#include "framework/game_window.h"
+#include "framework/globals.h"
+#include "framework/keyboard_device.h"
+#include "framework/park_miller_random.h"
+#include "framework/texture_manager.h"
+#include "framework/texture_set.h"
+#include "framework/tez_exception.h"
+#include "framework/timer.h"
 #include "match/game.h"
 #include "match/program_role.h"
-#include "park_miller_random.h"
 #include "sound/sound_system.h"
-#include "texture_manager.h"
-#include "texture_set.h"
-#include "tez_exception.h"
-#include "timer.h"
 #include "world/character.h"
 #include "world/end_game.h"
 #include "world/particle.h"
@@ -53,7 +53,7 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
         throw TezException("Error Setting Up DirectInput");
     }
 
-    soundSystem = new SoundSystem;
+    soundSystem = new SoundSystem(gameWindow->getHwnd());
 
     keyboard = new KeyboardDevice;
     keyboard->create(gameWindow->getHwnd());
@@ -66,7 +66,8 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
     game = new Game(programRole);
     int startingMap = 0;
     config->get("Game", "startingMap", startingMap, 0);
-    if (game->loadMap(startingMap)) throw TezException("Error loading the starting map.");
+    const bool loadFailed = game->loadMap(startingMap);
+    if (loadFailed) throw TezException("Error loading the starting map.");
 
     lastStepTime = timer.getTime();
 }

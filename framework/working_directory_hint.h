@@ -1,0 +1,9 @@
+// Where the game looks for a data file that it names by a relative path, for the message of a file
+// that cannot be opened: a program started from another folder finds none of its data.
+#pragma once
+
+#include <string>
+
+// " (the game's data is looked up in the working directory "<folder>")" for a relative path; ""
+// for an absolute one, or when the working directory cannot be read.
+std::string workingDirectoryHint(const char* path);
