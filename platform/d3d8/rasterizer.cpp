@@ -180,8 +180,12 @@ bool onTexelCentres(const SpanCoords& at, const SpanCoords& step) {
 template <Sample S, TextureAddress A, Shade C, bool Blend>
 void drawSpan(const TriangleRows& rows, std::uint32_t* dst, int count, const SpanCoords& at) {
     if constexpr (S == Sample::Linear) {
-        // Linear filtering whose samples all fall on texel centres reads one texel each.
-        if (onTexelCentres(at, rows.step)) {
+        // Linear filtering whose samples all fall on texel centres reads one texel each. Along a
+        // texel row at one texel a pixel (a sprite at its own size on whole pixels) the span
+        // for that, blending with zero fractions, gives each pixel its texel too, several at a
+        // time.
+        const bool alongTexelRow = rows.step.s == raster::kOneTexel && rows.step.t == 0;
+        if (onTexelCentres(at, rows.step) && (C == Shade::Gouraud || !alongTexelRow)) {
             raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
                                                          rows.flat);
         } else {
