@@ -242,6 +242,14 @@ void drawRows(const TriangleRows& rows, std::int64_t top, std::int64_t bottom, C
         for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, lower[i].q + 1);
         for (int i = 0; i < rows.upperCount; ++i) xr = std::min(xr, -upper[i].q);
         std::uint32_t* const targetRow = rows.target.pixels + y * rows.target.pitch;
+        if constexpr (Blend) {
+            // The next row's pixels are read for blending: asked for now, they arrive while
+            // this row is drawn.
+            if (y + 1 < to && xl < xr) {
+                const std::uint32_t* next = targetRow + rows.target.pitch;
+                for (std::int64_t x = xl; x < xr; x += 16) __builtin_prefetch(next + x, 1);
+            }
+        }
         if (xl < xr) {
             SpanCoords at{};
             if constexpr (S != Sample::None) {
