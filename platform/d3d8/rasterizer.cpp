@@ -609,23 +609,23 @@ void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
             sameVertex(a, last.corners[2]) && sameVertex(b, last.corners[1])) {
             last.pair = Triangle::Pair::First;
             last.corners[3] = c;
-            triangles_.push_back(
-                Triangle{target, clip, state, {a, b, c, c}, 3, Triangle::Pair::Second});
-            prepared_.emplace_back();
-            rows_.push_back(RowRange{0, 0});
+            record(Triangle{target, clip, state, {a, b, c, c}, 3, Triangle::Pair::Second});
             return;
         }
     }
-    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3});
-    prepared_.emplace_back();
-    rows_.push_back(RowRange{0, 0});
+    record(Triangle{target, clip, state, {a, b, c, c}, 3});
 }
 
 void TriangleBatch::addRectangle(const RasterTarget& target, const RasterRect& clip,
                                  const RasterState& state, const RasterVertex corners[4]) {
-    triangles_.push_back(
-        Triangle{target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4});
-    prepared_.emplace_back();
+    record(Triangle{target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4});
+}
+
+// The set-ups of earlier batches are kept for reuse: each one is written in full when prepared,
+// and one not prepared is never drawn.
+void TriangleBatch::record(const Triangle& triangle) {
+    triangles_.push_back(triangle);
+    if (prepared_.size() < triangles_.size()) prepared_.emplace_back();
     rows_.push_back(RowRange{0, 0});
 }
 
@@ -639,7 +639,6 @@ bool TriangleBatch::empty() const {
 
 void TriangleBatch::clear() {
     triangles_.clear();
-    prepared_.clear();
     rows_.clear();
 }
 
