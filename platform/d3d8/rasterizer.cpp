@@ -603,10 +603,12 @@ void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
     if (!triangles_.empty()) {
         Triangle& last = triangles_.back();
         if (last.count == 3 && last.pair == Triangle::Pair::None && !state.blend &&
-            last.target.pixels == target.pixels && last.clip.left == clip.left &&
-            last.clip.top == clip.top && last.clip.right == clip.right &&
-            last.clip.bottom == clip.bottom && sameState(last.state, state) &&
-            sameVertex(a, last.corners[2]) && sameVertex(b, last.corners[1])) {
+            last.target.pixels == target.pixels && last.target.pitch == target.pitch &&
+            last.target.width == target.width && last.target.height == target.height &&
+            last.clip.left == clip.left && last.clip.top == clip.top &&
+            last.clip.right == clip.right && last.clip.bottom == clip.bottom &&
+            sameState(last.state, state) && sameVertex(a, last.corners[2]) &&
+            sameVertex(b, last.corners[1])) {
             last.pair = Triangle::Pair::First;
             last.corners[3] = c;
             record(Triangle{target, clip, state, {a, b, c, c}, 3, Triangle::Pair::Second});
