@@ -1,10 +1,12 @@
 # Test helpers shared by every test folder.
 #
 # pyrelle_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...]
-#                   [TIMEOUT seconds] [PROCESSORS n] [EACH_TEST])
+#                   [TIMEOUT seconds] [PROCESSORS n] [COST seconds] [EACH_TEST])
 # builds one GoogleTest program and registers it as one CTest test (TIMEOUT: 300 s unless given;
 # PROCESSORS: the cores that one of its tests keeps busy, for a test that runs several programs,
-# so that ctest -j does not start more of them at once than the machine runs).
+# so that ctest -j does not start more of them at once than the machine runs; COST: about how long
+# it runs, so that ctest starts it before the short tests even without timings of an earlier run,
+# and the run does not end waiting for a long test that started last).
 # EACH_TEST registers one CTest test per GoogleTest test instead, name.Suite.Test, so that ctest
 # runs the program's long tests side by side; the tests are found in the sources' TEST and TEST_F
 # lines, and the test called name runs every other test of the program (a TEST_P, or one that the
@@ -61,7 +63,8 @@ function(pyrelle_gtest_names out)
 endfunction()
 
 function(pyrelle_add_test)
-  cmake_parse_arguments(T "EACH_TEST" "NAME;TIMEOUT;PROCESSORS" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "EACH_TEST" "NAME;TIMEOUT;PROCESSORS;COST" "SOURCES;LIBS;LABELS;ENV"
+                        ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -94,6 +97,9 @@ function(pyrelle_add_test)
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${PYRELLE_TEST_ENV};${T_ENV};PYRELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;PYRELLE_RUN_DIR=${PYRELLE_RUN_DIR}"
     TIMEOUT ${T_TIMEOUT} PROCESSORS ${T_PROCESSORS})
+  if(T_COST)
+    set_tests_properties(${tests} PROPERTIES COST ${T_COST})
+  endif()
   if(T_LABELS)
     set_tests_properties(${tests} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -155,6 +155,10 @@ public:
     void onCharacterHit(const ReceivedPacket* packet) override;
 
 private:
+    // The host's state of one player's figure (place, direction, walking), sent to every joining
+    // machine but skippedPlayer's; nothing for a player without a figure.
+    void sendFigureState(std::uint32_t id, std::uint32_t skippedPlayer);
+
     // The one way a game message leaves this machine: written as its kind's bytes and handed at
     // once to the library object of its kind's route with its kind's send values. The host's
     // kinds go to every joined machine but the target; only a running server object sends, so on

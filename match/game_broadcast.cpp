@@ -16,29 +16,34 @@ constexpr float homingPeriodSeconds = 0.5f;
 
 }  // namespace
 
+void Game::sendFigureState(std::uint32_t id, std::uint32_t skippedPlayer) {
+    const auto key = static_cast<std::int32_t>(id);
+    Character* figure = getCharacter(key);
+    auto* controller = dynamic_cast<MovementStateController*>(controllersById[key]);
+    if (!figure || !controller) return;
+    PlayerStateMessage message;
+    message.playerId = static_cast<std::uint8_t>(id);
+    message.x = figure->getPosition()->x;
+    message.y = figure->getPosition()->y;
+    message.direction = controller->getDirection();
+    // A figure whose life is over stands, whatever its controller last held: one that died
+    // walking keeps its walking state (its controller no longer runs), and the joining machines
+    // would walk their copy on by each report's delay.
+    message.moving = figure->isAlive() ? controller->isMoving() : 0;
+    sendPlayerState(message, skippedPlayer);
+}
+
 void Game::sendServerUpdates(float frameSeconds) {
     stateSendTimer += frameSeconds;
     homingSendTimer += frameSeconds;
 
     if (stateSendTimer >= statePeriodSeconds) {
         for (std::uint32_t id : playerIds) {
-            const auto key = static_cast<std::int32_t>(id);
-            Character* figure = getCharacter(key);
-            auto* controller = dynamic_cast<MovementStateController*>(controllersById[key]);
-            if (!figure || !controller) continue;
-            PlayerStateMessage message;
-            message.playerId = static_cast<std::uint8_t>(id);
-            message.x = figure->getPosition()->x;
-            message.y = figure->getPosition()->y;
-            message.direction = controller->getDirection();
-            // A figure whose life is over stands, whatever its controller last held: one that
-            // died walking keeps its walking state (its controller no longer runs), and the
-            // joining machines would walk their copy on by each report's delay.
-            message.moving = figure->isAlive() ? controller->isMoving() : 0;
+            Character* figure = getCharacter(static_cast<std::int32_t>(id));
             // Every joining machine but the described player's own, which walks its figure
             // itself; once the figure has died, that machine too, which may have walked it on
             // until it learnt of the death: every machine holds it where the host's hit found it.
-            sendPlayerState(message, figure->isAlive() ? id : noPlayerId);
+            if (figure) sendFigureState(id, figure->isAlive() ? id : noPlayerId);
         }
         stateSendTimer = 0.0f;
     }

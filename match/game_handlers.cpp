@@ -100,10 +100,13 @@ void Game::onClientState(const ReceivedPacket* packet) {
         // A place farther than the figure could have walked is dropped, not clamped: the figure
         // keeps the host's place and walks on from there in the reported state. A clamped place
         // would still be taken along a straight line that no wall stops, and a sender that
-        // reports such places has none better to offer; the host's next player state puts that
-        // player's own figure back where the host has it.
+        // reports such places has none better to offer. The player's own machine, which walks
+        // its figure itself and gets no state of it from the broadcast, is told the host's place
+        // at once: an honest machine that fell behind (a stalled pass that then walked many
+        // steps at once) would otherwise keep its figure apart from the host's for good.
         const Rect& here = *figure->getPosition();
         walk->second.restart(here.x, here.y, now, speed);
+        sendFigureState(packet->sender, noPlayerId);
         return;
     }
     walk->second.restart(message->x, message->y, sentAt, speed);

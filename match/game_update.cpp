@@ -54,6 +54,10 @@ void Game::update(float dt) {
         if (networkShutDown) return;
         throw TezException("Disconnected from server");
     }
+    // A pass that fell far behind (its process stalled) runs all its due steps before it takes
+    // the packets that came meanwhile: those that wait are taken first, so that only a silence of
+    // the host itself ends the game.
+    if (silenceTime > silenceLimitSeconds && clientInterface->isConnected()) processPackets();
     if (silenceTime > silenceLimitSeconds && clientInterface->isConnected())
         throw TezException(
             "Server is not responding - no game packets have been received for 10 seconds.  "

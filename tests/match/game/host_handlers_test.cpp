@@ -142,14 +142,24 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
         SCOPED_TRACE(c.name);
         guestFigure->setPosition(2.0f, 0.2f);
         lastReportedSecondsAgo(c.secondsSinceLast);
+        testServer().sent.clear();
         receive(clientState(DownRight, 0, c.x, c.y, c.ticksAgo), guest);
         const Rect& at = *guestFigure->getPosition();
         if (c.taken) {
             EXPECT_FLOAT_EQ(at.x, c.x);
             EXPECT_FLOAT_EQ(at.y, c.y);
+            EXPECT_TRUE(testServer().sent.empty());
         } else {
             EXPECT_FLOAT_EQ(at.x, 2.0f);
             EXPECT_FLOAT_EQ(at.y, 0.2f);
+            // The guest's own machine, too, is told where the host keeps its figure.
+            ASSERT_EQ(hostMessageKinds(), std::vector<int>{26});
+            EXPECT_EQ(testServer().sent[0].target, noPlayerId);
+            const auto state = readMessage<PlayerStateMessage>(testServer().sent[0].bytes);
+            ASSERT_TRUE(state);
+            EXPECT_EQ(state->playerId, guest);
+            EXPECT_FLOAT_EQ(state->x, 2.0f);
+            EXPECT_FLOAT_EQ(state->y, 0.2f);
         }
         // The state is taken either way.
         EXPECT_EQ(guestController()->getDirection(), DownRight);

@@ -125,6 +125,20 @@ TEST_F(GameTest, ConnectedJoiningMachineEndsAfterTenSecondsWithoutAGamePacket) {
               "This is tantamount to disconnection.");
 }
 
+TEST_F(GameTest, JoiningMachineThatFellBehindTakesTheWaitingPacketsBeforeItGivesUp) {
+    Game& match = startGame(ProgramRole::Client);
+    ASSERT_FALSE(match.loadMap(0));
+    joinRound(1, 0, {15, 1});
+    // A stalled pass runs eleven seconds of steps before it takes its packets; one came meanwhile.
+    testClient().packets.add({20}, 0);
+    EXPECT_EQ(failureOf([&] { step(690); }), "");
+    EXPECT_LT(inspect().silenceTime(), 2.0f);
+    // With none waiting, the silence ends it.
+    EXPECT_EQ(failureOf([&] { step(690); }),
+              "Server is not responding - no game packets have been received for 10 seconds.  "
+              "This is tantamount to disconnection.");
+}
+
 TEST_F(GameTest, JoiningMachineWaitingForItsFirstRoundWatchesNoConnectionAndIgnoresEscape) {
     Game& match = startGame(ProgramRole::Client);
     ASSERT_FALSE(match.loadMap(0));
