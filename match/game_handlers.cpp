@@ -96,7 +96,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
     const std::uint32_t sentAt = now - static_cast<std::uint32_t>(std::lround(d * 1000.0f));
     CharacterStats stats;
     const float speed = figure->getStats(stats).speed;
-    if (!walk->second.reaches(message->x, message->y, sentAt, speed)) {
+    if (!walk->second.take(message->x, message->y, sentAt, speed)) {
         // A place farther than the figure could have walked is dropped, not clamped: the figure
         // keeps the host's place and walks on from there in the reported state. A clamped place
         // would still be taken along a straight line that no wall stops, and a sender that
@@ -109,7 +109,6 @@ void Game::onClientState(const ReceivedPacket* packet) {
         sendFigureState(packet->sender, noPlayerId);
         return;
     }
-    walk->second.restart(message->x, message->y, sentAt, speed);
 
     // Placed there, the figure walks on by d in the reported state, step by step as its
     // controller walks it, so that the map stops it where it stops every figure. (Taking back the

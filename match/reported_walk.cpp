@@ -12,24 +12,36 @@ namespace {
 constexpr float lateReportSeconds = 0.25f;
 constexpr float marginTiles = 0.5f;
 
+// Whether the clock time b lies after a, compared by difference so that the clock's wrap changes
+// nothing.
+bool isLater(std::uint32_t b, std::uint32_t a) {
+    return static_cast<std::int32_t>(b - a) > 0;
+}
+
 }  // namespace
 
 ReportedWalk::ReportedWalk(float x, float y, std::uint32_t at, float speed)
     : x(x), y(y), at(at), speed(speed) {}
 
-bool ReportedWalk::reaches(float toX, float toY, std::uint32_t sentAt, float speedNow) const {
-    // Clock ticks counted as milliseconds, as the match counts every delay; a send time before
-    // the last one taken leaves no time to walk.
-    const auto ticks = static_cast<std::int32_t>(sentAt - at);
-    const float seconds = static_cast<float>(std::max(ticks, 0)) * 0.001f;
-    const float walkable = std::max(speed, speedNow) * (seconds + lateReportSeconds) + marginTiles;
-    const float distance = std::abs(toX - x) + std::abs(toY - y);
-    return distance <= walkable;
+bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, float speedNow) {
+    // Clock ticks counted as milliseconds, as the match counts every delay.
+    const float seconds =
+        isLater(sentAt, at) ? static_cast<float>(sentAt - at) * 0.001f : 0.0f;
+    const float fastest = std::max(speed, speedNow);
+    const float beyondWalk = std::abs(toX - x) + std::abs(toY - y) - fastest * seconds;
+    const float margin = fastest * lateReportSeconds + marginTiles;
+    if (!(beyondWalk <= margin - marginSpent)) return false;
+    marginSpent = std::max(0.0f, marginSpent + beyondWalk);
+    x = toX;
+    y = toY;
+    if (isLater(sentAt, at)) at = sentAt;
+    speed = speedNow;
+    return true;
 }
 
 void ReportedWalk::restart(float toX, float toY, std::uint32_t when, float speedNow) {
     x = toX;
     y = toY;
-    at = when;
+    if (isLater(when, at)) at = when;
     speed = speedNow;
 }

@@ -16,14 +16,19 @@ public:
     // The figure stands at (x, y) at the clock time `at` (ticks), with the speed it has then.
     ReportedWalk(float x, float y, std::uint32_t at, float speed);
 
-    // Whether a figure could have walked from the last place taken to (x, y) by the clock time
-    // sentAt, at the higher of its speed then and now (a virus or power-up may have changed it
-    // on the way, a delay earlier here than on the sender's machine). The walk is counted along
-    // the map's axes, the figure's own ways, with a margin for a report that came later than the
-    // one before it. A position that is no number is never reached.
-    bool reaches(float x, float y, std::uint32_t sentAt, float speed) const;
+    // Takes the place (x, y) sent at the clock time sentAt when the figure could have walked
+    // there from the last place taken, at the higher of its speed then and now (a virus or
+    // power-up may have changed it on the way, a delay earlier here than on the sender's
+    // machine), and counts the walk from there; answers false and changes nothing otherwise. The
+    // walk is counted along the map's axes, the figure's own ways, with a margin for a report
+    // that came later than the one before it. The margin is one for the whole walk, given back
+    // only by time in which the figure walked less than it could: a margin for each report would
+    // let a quick run of reports carry the figure any distance. A send time before the last one
+    // taken counts as that one, and a position that is no number is never reached.
+    bool take(float x, float y, std::uint32_t sentAt, float speed);
 
-    // From here on the figure is counted from (x, y) at the time `at`.
+    // From here on the figure is counted from the host's own place (x, y) at the time `at` (a
+    // report was refused); the margin stays as spent.
     void restart(float x, float y, std::uint32_t at, float speed);
 
 private:
@@ -31,4 +36,6 @@ private:
     float y;
     std::uint32_t at;
     float speed;
+    // How much of the margin (tiles) the walk so far has taken.
+    float marginSpent = 0.0f;
 };

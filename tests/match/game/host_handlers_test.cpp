@@ -179,6 +179,40 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
     EXPECT_NEAR(guestFigure->getPosition()->x, 3.0f + 1.0f * speed, 0.05f);
 }
 
+// The margin serves the whole walk, not each report: neither a quick run of reports a tile apart
+// nor reports that alternate an old send time with a new one carry the figure farther than the
+// margin (a quarter of a second's walk and half a tile) beyond what it could have walked.
+TEST_F(HostTest, QuickOrBackdatedRunsOfReportsTakeTheMarginOnlyOnce) {
+    const float speed = statsOf(guestFigure).speed;
+    const float farthest = 2.0f + 0.25f * speed + 0.5f;
+    const struct {
+        const char* name;
+        std::uint32_t oddTicksAgo;
+    } runs[] = {{"sent at once", 0}, {"every other report an hour old", 3600000}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        guestFigure->setPosition(2.0f, 0.2f);
+        lastReportedSecondsAgo(0.0f);
+        for (int report = 1; report <= 12; ++report)
+            receive(clientState(DownRight, 0, 2.0f + 0.9f * static_cast<float>(report), 0.2f,
+                                report % 2 == 1 ? run.oddTicksAgo : 0),
+                    guest);
+        EXPECT_LE(guestFigure->getPosition()->x, farthest);
+    }
+    // Time in which the figure walked less than it could gives the margin back: a report a
+    // second after the last takes a tile of margin, one more a second later walked half the
+    // way, and the next at once takes a tile again.
+    guestFigure->setPosition(2.0f, 0.2f);
+    lastReportedSecondsAgo(2.0f);
+    float x = 2.0f + speed + 1.0f;
+    receive(clientState(DownRight, 0, x, 0.2f, 1000), guest);
+    x += 0.5f * speed;
+    receive(clientState(DownRight, 0, x, 0.2f), guest);
+    x += 1.0f;
+    receive(clientState(DownRight, 0, x, 0.2f), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, x);
+}
+
 TEST_F(HostTest, AFigureWhoseLifeIsOverNeitherWalksThrowsFiresNorTakesPowerupsOrHits) {
     guestFigure->kill();
     step();
