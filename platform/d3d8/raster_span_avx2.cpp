@@ -51,11 +51,16 @@ struct Avx2 {
     }
 };
 
-// Four 64-bit coordinates for the pixels a, b, c, d of eight, from a start and a step.
-__m256i coordinates(std::uint64_t start, std::uint64_t step, int a, int b, int c, int d) {
-    return _mm256_setr_epi64x(
-        static_cast<long long>(start + step * a), static_cast<long long>(start + step * b),
-        static_cast<long long>(start + step * c), static_cast<long long>(start + step * d));
+// The 64-bit coordinates start + step i of the pixels i = 0, 1, 4, 5 of eight (first) and
+// 2, 3, 6, 7 (second), built with additions and shifts, exact modulo 2^64 as the products are.
+void coordinates(std::uint64_t start, std::uint64_t step, __m256i* first, __m256i* second) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi64x(static_cast<long long>(step));
+    const __m256i odd = _mm256_blend_epi32(zero, one, 0b11001100);
+    const __m256i four = _mm256_blend_epi32(zero, _mm256_slli_epi64(one, 2), 0b11110000);
+    *first = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(start)),
+                              _mm256_add_epi64(odd, four));
+    *second = _mm256_add_epi64(*first, _mm256_slli_epi64(one, 1));
 }
 
 // Pixels 0, 1, 4, 5 of eight in one register of four 64-bit coordinates and 2, 3, 6, 7 in the
@@ -82,7 +87,8 @@ int gatheredLinear(std::uint32_t* dst, int count, std::uint64_t s, std::uint64_t
     const __m256i diffuse16 = V::unpackLow(V::set32(static_cast<int>(diffuse)), zero);
     const __m256i lastColumn = _mm256_set1_epi32(width - 1);
     const __m256i one = _mm256_set1_epi32(1);
-    __m256i first = coordinates(s, ds, 0, 1, 4, 5), second = coordinates(s, ds, 2, 3, 6, 7);
+    __m256i first, second;
+    coordinates(s, ds, &first, &second);
     const __m256i step = _mm256_set1_epi64x(static_cast<long long>(ds * 8));
     auto gather = [](const std::uint32_t* row, __m256i columns) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), columns, 4);
@@ -175,8 +181,9 @@ int drawGatheredLinear(bool modulate, bool blend, std::uint32_t* dst, int count,
 int drawPointWrapped(std::uint32_t* dst, int count, std::uint64_t s, std::uint64_t t,
                      std::uint64_t ds, std::uint64_t dt, const std::uint32_t* texels, int width,
                      int height, int shift) {
-    __m256i sFirst = coordinates(s, ds, 0, 1, 4, 5), sSecond = coordinates(s, ds, 2, 3, 6, 7);
-    __m256i tFirst = coordinates(t, dt, 0, 1, 4, 5), tSecond = coordinates(t, dt, 2, 3, 6, 7);
+    __m256i sFirst, sSecond, tFirst, tSecond;
+    coordinates(s, ds, &sFirst, &sSecond);
+    coordinates(t, dt, &tFirst, &tSecond);
     const __m256i sStep = _mm256_set1_epi64x(static_cast<long long>(ds * 8));
     const __m256i tStep = _mm256_set1_epi64x(static_cast<long long>(dt * 8));
     const __m256i widthMask = _mm256_set1_epi32(width - 1);

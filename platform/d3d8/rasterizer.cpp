@@ -107,6 +107,20 @@ public:
         return row + perX_ * static_cast<std::uint64_t>(x) + kRoundingBias;
     }
     std::uint64_t perPixel() const { return perX_; }
+    // Whether other, starting rowsApart rows below this one's first row, gives every pixel the
+    // same texel and fraction as this one stepped there: for WRAP modulo the texture's size.
+    bool continuedBy(const TexelStepper& other, std::int64_t rowsApart) const {
+        std::uint64_t period = 0;  // 2^64
+        if (address_ == TextureAddress::Wrap) period = static_cast<std::uint64_t>(size_) << 32;
+        return perX_ == other.perX_ && perY_ == other.perY_ &&
+               ((rowAt(rowsApart) - other.first_) & (period - 1)) == 0;
+    }
+    // The same stepper counted from k rows below its first row.
+    TexelStepper from(std::int64_t k) const {
+        TexelStepper moved = *this;
+        moved.first_ = rowAt(k);
+        return moved;
+    }
 
 private:
     std::uint64_t toFixed(double v) const {
@@ -141,7 +155,9 @@ struct TriangleRows {
     std::int64_t yStart, yEnd;  // the rows drawn
     std::int64_t yBase;         // the row that the steppers start from
     std::int64_t left, right;
-    EdgeStepper lower[2], upper[2];  // bounds on x: from left edges, from right edges
+    // Bounds on x: from left edges, from right edges (a convex quadrilateral has up to three
+    // of one kind).
+    EdgeStepper lower[3], upper[3];
     int lowerCount = 0, upperCount = 0;
     TexelStepper s, t;
     Plane colour[4];  // a, r, g, b, for Gouraud shading
@@ -164,8 +180,12 @@ bool onTexelCentres(const SpanCoords& at, const SpanCoords& step) {
 template <Sample S, TextureAddress A, Shade C, bool Blend>
 void drawSpan(const TriangleRows& rows, std::uint32_t* dst, int count, const SpanCoords& at) {
     if constexpr (S == Sample::Linear) {
-        // Linear filtering whose samples all fall on texel centres reads one texel each.
-        if (onTexelCentres(at, rows.step)) {
+        // Linear filtering whose samples all fall on texel centres reads one texel each. Along a
+        // texel row at one texel a pixel (a sprite at its own size on whole pixels) the span
+        // for that, blending with zero fractions, gives each pixel its texel too, several at a
+        // time.
+        const bool alongTexelRow = rows.step.s == raster::kOneTexel && rows.step.t == 0;
+        if (onTexelCentres(at, rows.step) && (C == Shade::Gouraud || !alongTexelRow)) {
             raster::drawSpan<Sample::Point, A, C, Blend>(dst, count, at, rows.step, rows.sampler,
                                                          rows.flat);
         } else {
@@ -208,7 +228,7 @@ void drawRows(const TriangleRows& rows, std::int64_t top, std::int64_t bottom, C
     const std::int64_t to = std::min(rows.yEnd, bottom);
     if (from >= to) return;
     const std::int64_t skipped = from - rows.yBase;
-    EdgeStepper::At lower[2], upper[2];
+    EdgeStepper::At lower[3], upper[3];
     for (int i = 0; i < rows.lowerCount; ++i) lower[i] = rows.lower[i].startAt(skipped);
     for (int i = 0; i < rows.upperCount; ++i) upper[i] = rows.upper[i].startAt(skipped);
     std::uint64_t sRow = 0, tRow = 0;
@@ -222,6 +242,14 @@ void drawRows(const TriangleRows& rows, std::int64_t top, std::int64_t bottom, C
         for (int i = 0; i < rows.lowerCount; ++i) xl = std::max(xl, lower[i].q + 1);
         for (int i = 0; i < rows.upperCount; ++i) xr = std::min(xr, -upper[i].q);
         std::uint32_t* const targetRow = rows.target.pixels + y * rows.target.pitch;
+        if constexpr (Blend) {
+            // The next row's pixels are read for blending: asked for now, they arrive while
+            // this row is drawn.
+            if (y + 1 < to && xl < xr) {
+                const std::uint32_t* next = targetRow + rows.target.pitch;
+                for (std::int64_t x = xl; x < xr; x += 16) __builtin_prefetch(next + x, 1);
+            }
+        }
         if (xl < xr) {
             SpanCoords at{};
             if constexpr (S != Sample::None) {
@@ -333,29 +361,24 @@ int log2OfPowerOfTwo(int n) {
     return shift;
 }
 
-// The set-up of a triangle for drawing; false when it covers no pixel centre for certain.
-// A triangle, or an axis-aligned rectangle as four vertices in order around it (count 3 or 4):
-// the rectangle covers the pixels that its two triangles would, with one span a row. The values
-// interpolated over it come from its first three vertices.
-bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
-           const RasterVertex* const* corners, int count, TriangleRows& rows) {
-    const RasterVertex* v[4];
-    std::int64_t px[4], py[4];
+// Snaps the corners to the subpixel grid; false when one cannot be placed.
+bool snapAll(const RasterVertex* const* corners, int count, std::int64_t* px, std::int64_t* py) {
     for (int i = 0; i < count; ++i) {
-        v[i] = corners[i];
-        if (!snap(v[i]->x, &px[i]) || !snap(v[i]->y, &py[i])) return false;
+        if (!snap(corners[i]->x, &px[i]) || !snap(corners[i]->y, &py[i])) return false;
     }
-    const std::int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
-    if (area == 0 || (area < 0 && state.cullCounterClockwise)) return false;
-    // Clockwise on the screen (y down) from here on, which puts the inside where every edge
-    // function is positive.
-    if (area < 0) {
-        std::reverse(v + 1, v + count);
-        std::reverse(px + 1, px + count);
-        std::reverse(py + 1, py + count);
-    }
+    return true;
+}
 
-    rows = TriangleRows{};
+// Twice the signed area of the triangle of snapped points i, j, k: positive when clockwise on
+// the screen (y down).
+std::int64_t doubleArea(const std::int64_t* px, const std::int64_t* py, int i, int j, int k) {
+    return (px[j] - px[i]) * (py[k] - py[i]) - (py[j] - py[i]) * (px[k] - px[i]);
+}
+
+// The rows and the edges of a convex polygon of snapped corners, clockwise on the screen (y down):
+// false when it covers no row for certain.
+bool setUpEdges(const RasterTarget& target, const RasterRect& clip, const std::int64_t* px,
+                const std::int64_t* py, int count, TriangleRows& rows) {
     rows.target = target;
     rows.left = std::max(clip.left, 0);
     rows.right = std::min(clip.right, target.width);
@@ -380,6 +403,7 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
     if (rows.left >= rows.right || rows.yStart >= rows.yEnd) return false;
     rows.yBase = rows.yStart;
 
+    rows.lowerCount = rows.upperCount = 0;
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
         const std::int64_t dx = px[j] - px[i];
@@ -393,6 +417,31 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
         EdgeStepper& edge = dy < 0 ? rows.lower[rows.lowerCount++] : rows.upper[rows.upperCount++];
         edge.setUp(n, -kSubpixel * dx, d);
     }
+    return true;
+}
+
+// The set-up of a triangle for drawing; false when it covers no pixel centre for certain.
+// A triangle, or an axis-aligned rectangle as four vertices in order around it (count 3 or 4):
+// the rectangle covers the pixels that its two triangles would, with one span a row. The values
+// interpolated over it come from its first three vertices.
+bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
+           const RasterVertex* const* corners, int count, TriangleRows& rows) {
+    const RasterVertex* v[4];
+    std::int64_t px[4], py[4];
+    std::copy(corners, corners + count, v);
+    if (!snapAll(v, count, px, py)) return false;
+    const std::int64_t area = doubleArea(px, py, 0, 1, 2);
+    if (area == 0 || (area < 0 && state.cullCounterClockwise)) return false;
+    // Clockwise on the screen (y down) from here on, which puts the inside where every edge
+    // function is positive.
+    if (area < 0) {
+        std::reverse(v + 1, v + count);
+        std::reverse(px + 1, px + count);
+        std::reverse(py + 1, py + count);
+    }
+
+    rows = TriangleRows{};
+    if (!setUpEdges(target, clip, px, py, count, rows)) return false;
 
     // Interpolation planes from the snapped positions.
     const double x0 = px[0] / double(kSubpixel), y0 = py[0] / double(kSubpixel);
@@ -466,6 +515,42 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
     return true;
 }
 
+// Two triangles of a strip, a b c and then c b d, sharing the edge b c. Where both are drawn
+// alike (the same opaque drawing, with every pixel's texel and colour the one the other would
+// give it there) and together make a strictly convex quadrilateral a b d c, first becomes that
+// quadrilateral, drawn with one span a row, and the answer is true. Its pixels are exactly theirs:
+// the fill rule decides a pixel centre on an edge as if it lay a hair to the right (and below, on
+// a horizontal edge), so a centre on the shared edge, or on a corner, is in the quadrilateral
+// exactly when it is in one of the two.
+bool mergeStripPair(const RasterTarget& target, const RasterRect& clip,
+                    const RasterVertex* const* corners, TriangleRows& first,
+                    const TriangleRows& second) {
+    if (!first.opaque || first.draw != second.draw || first.flat != second.flat) return false;
+    const std::int64_t apart = second.yBase - first.yBase;
+    if (!first.s.continuedBy(second.s, apart) || !first.t.continuedBy(second.t, apart)) {
+        return false;
+    }
+    const RasterVertex* around[4] = {corners[0], corners[1], corners[3], corners[2]};
+    std::int64_t px[4], py[4];
+    if (!snapAll(around, 4, px, py)) return false;
+    int clockwise = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::int64_t turn = doubleArea(px, py, (i + 3) % 4, i, (i + 1) % 4);
+        clockwise += turn > 0 ? 1 : turn < 0 ? -1 : 0;
+    }
+    if (clockwise != 4 && clockwise != -4) return false;
+    if (clockwise < 0) {
+        std::reverse(px + 1, px + 4);
+        std::reverse(py + 1, py + 4);
+    }
+    TriangleRows quad = first;
+    if (!setUpEdges(target, clip, px, py, 4, quad)) return false;
+    quad.s = first.s.from(quad.yBase - first.yBase);
+    quad.t = first.t.from(quad.yBase - first.yBase);
+    first = quad;
+    return true;
+}
+
 }  // namespace
 
 void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const RasterState& state,
@@ -478,14 +563,33 @@ void rasterizeTriangle(const RasterTarget& target, const RasterRect& clip, const
 }
 
 // What was drawn, as given; its set-up once prepared is kept apart (a triangle or rectangle that
-// covers nothing is left out).
+// covers nothing is left out). A triangle that follows one of the same strip, sharing its edge,
+// may be drawn together with it: the first of the pair is then prepared with the second's
+// corner d as its fourth, and prepares both.
 struct TriangleBatch::Triangle {
+    enum class Pair : std::uint8_t { None, First, Second };
     RasterTarget target;
     RasterRect clip;
     RasterState state;
     RasterVertex corners[4];
     int count;
+    Pair pair = Pair::None;
 };
+
+namespace {
+
+bool sameVertex(const RasterVertex& a, const RasterVertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.diffuse == b.diffuse;
+}
+
+bool sameState(const RasterState& a, const RasterState& b) {
+    return a.texture.texels == b.texture.texels && a.texture.width == b.texture.width &&
+           a.texture.height == b.texture.height && a.texture.extents == b.texture.extents &&
+           a.magFilter == b.magFilter && a.minFilter == b.minFilter && a.address == b.address &&
+           a.blend == b.blend && a.cullCounterClockwise == b.cullCounterClockwise;
+}
+
+}  // namespace
 
 struct TriangleBatch::Prepared : TriangleRows {};
 
@@ -495,16 +599,35 @@ TriangleBatch::~TriangleBatch() = default;
 void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
                         const RasterState& state, const RasterVertex& a, const RasterVertex& b,
                         const RasterVertex& c) {
-    triangles_.push_back(Triangle{target, clip, state, {a, b, c, c}, 3});
-    prepared_.emplace_back();
-    rows_.push_back(RowRange{0, 0});
+    // The second triangle of a strip's pair, c b d after a b c, drawn the same way.
+    if (!triangles_.empty()) {
+        Triangle& last = triangles_.back();
+        if (last.count == 3 && last.pair == Triangle::Pair::None && !state.blend &&
+            last.target.pixels == target.pixels && last.target.pitch == target.pitch &&
+            last.target.width == target.width && last.target.height == target.height &&
+            last.clip.left == clip.left && last.clip.top == clip.top &&
+            last.clip.right == clip.right && last.clip.bottom == clip.bottom &&
+            sameState(last.state, state) && sameVertex(a, last.corners[2]) &&
+            sameVertex(b, last.corners[1])) {
+            last.pair = Triangle::Pair::First;
+            last.corners[3] = c;
+            record(Triangle{target, clip, state, {a, b, c, c}, 3, Triangle::Pair::Second});
+            return;
+        }
+    }
+    record(Triangle{target, clip, state, {a, b, c, c}, 3});
 }
 
 void TriangleBatch::addRectangle(const RasterTarget& target, const RasterRect& clip,
                                  const RasterState& state, const RasterVertex corners[4]) {
-    triangles_.push_back(
-        Triangle{target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4});
-    prepared_.emplace_back();
+    record(Triangle{target, clip, state, {corners[0], corners[1], corners[2], corners[3]}, 4});
+}
+
+// The set-ups of earlier batches are kept for reuse: each one is written in full when prepared,
+// and one not prepared is never drawn.
+void TriangleBatch::record(const Triangle& triangle) {
+    triangles_.push_back(triangle);
+    if (prepared_.size() < triangles_.size()) prepared_.emplace_back();
     rows_.push_back(RowRange{0, 0});
 }
 
@@ -518,21 +641,33 @@ bool TriangleBatch::empty() const {
 
 void TriangleBatch::clear() {
     triangles_.clear();
-    prepared_.clear();
     rows_.clear();
 }
 
 void TriangleBatch::prepare(int first, int last) {
+    auto prepareOne = [this](std::size_t i, const RasterVertex* const* corners, int count) {
+        const Triangle& t = triangles_[i];
+        TriangleRows& set = prepared_[i];
+        const bool drawn = setUp(t.target, t.clip, t.state, corners, count, set);
+        rows_[i] = drawn ? RowRange{static_cast<int>(set.yStart), static_cast<int>(set.yEnd)}
+                         : RowRange{0, 0};
+        return drawn;
+    };
     for (int i = first; i < last; ++i) {
-        const Triangle& t = triangles_[static_cast<std::size_t>(i)];
+        const std::size_t at = static_cast<std::size_t>(i);
+        const Triangle& t = triangles_[at];
+        // The second of a pair is prepared with the first, whichever part that is in.
+        if (t.pair == Triangle::Pair::Second) continue;
         const RasterVertex* corners[4] = {&t.corners[0], &t.corners[1], &t.corners[2],
                                           &t.corners[3]};
-        TriangleRows& set = prepared_[static_cast<std::size_t>(i)];
-        RowRange& rows = rows_[static_cast<std::size_t>(i)];
-        if (setUp(t.target, t.clip, t.state, corners, t.count, set)) {
-            rows = RowRange{static_cast<int>(set.yStart), static_cast<int>(set.yEnd)};
-        } else {
-            rows = RowRange{0, 0};
+        const bool drawn = prepareOne(at, corners, t.count);
+        if (t.pair != Triangle::Pair::First) continue;
+        const RasterVertex* second[3] = {corners[2], corners[1], corners[3]};
+        if (prepareOne(at + 1, second, 3) && drawn &&
+            mergeStripPair(t.target, t.clip, corners, prepared_[at], prepared_[at + 1])) {
+            const TriangleRows& quad = prepared_[at];
+            rows_[at] = RowRange{static_cast<int>(quad.yStart), static_cast<int>(quad.yEnd)};
+            rows_[at + 1] = RowRange{0, 0};
         }
     }
 }

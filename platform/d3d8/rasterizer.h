@@ -101,7 +101,9 @@ private:
         int top;
         int bottom;
     };
+    void record(const Triangle& triangle);
+
     std::vector<Triangle> triangles_;
-    std::vector<Prepared> prepared_;
+    std::vector<Prepared> prepared_;  // kept, as many as ever recorded at once, from batch to batch
     std::vector<RowRange> rows_;
 };

@@ -287,3 +287,116 @@ TEST(Rasterizer, BatchInBandsGivesThePixelsOfDrawingEachTriangleInTurn) {
 }
 
 }  // namespace
+
+// Strips of two triangles, a b c then c b d as a device records them, of the shapes that a batch
+// may draw as one quadrilateral (parallelograms mapped evenly, as the map's tiles and faces, and
+// squares of a colour) and of shapes it must not (a mapping that bends at the shared edge, a
+// corner bent inwards, three left edges). Corners on pixel centres put centres on every edge and
+// corner. Prepared one triangle at a time, last first, and drawn in bands: every pixel as when
+// each triangle is drawn on its own.
+TEST(Rasterizer, StripPairsInABatchGiveThePixelsOfTheirTriangles) {
+    constexpr int kWide = 150, kHigh = 80;
+    std::vector<std::uint32_t> texels(16 * 8);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | (i * 0x0A0B0Cu);
+    struct Strip {
+        const char* shape;
+        TextureFilter filter;  // texture-less where Point and colour is not white
+        std::uint32_t colour;
+        RasterVertex a, b, c, d;
+    };
+    constexpr std::uint32_t kWhite = 0xFFFFFFFFu, kTeal = 0xFF208080u;
+    const Strip strips[] = {
+        {"tile",
+         TextureFilter::Point,
+         kWhite,
+         {20, 30, 0, 1, kWhite},
+         {52, 14, 0, 0, kWhite},
+         {52, 46, 1, 1, kWhite},
+         {84, 30, 1, 0, kWhite}},
+        {"tile wound the other way",
+         TextureFilter::Point,
+         kWhite,
+         {70, 40, 0, 1, kWhite},
+         {102, 56, 0, 0, kWhite},
+         {102, 24, 1, 1, kWhite},
+         {134, 40, 1, 0, kWhite}},
+        {"face",
+         TextureFilter::Linear,
+         kWhite,
+         {10, 60, 0, 1, kWhite},
+         {10, 44, 0, 0.5f, kWhite},
+         {42, 76, 1, 1, kWhite},
+         {42, 60, 1, 0.5f, kWhite}},
+        {"right face, its second triangle higher",
+         TextureFilter::Linear,
+         kWhite,
+         {60, 70, 1, 1, kWhite},
+         {60, 54, 1, 0.5f, kWhite},
+         {92, 54, 2, 1, kWhite},
+         {92, 38, 2, 0.5f, kWhite}},
+        {"square between columns",
+         TextureFilter::Point,
+         kTeal,
+         {60.5f, 5, 0, 0, kTeal},
+         {75.5f, 5, 1, 0, kTeal},
+         {60.5f, 20, 0, 1, kTeal},
+         {75.5f, 20, 1, 1, kTeal}},
+        {"mapping bent at the shared edge",
+         TextureFilter::Point,
+         kWhite,
+         {5, 62, 0, 1, kWhite},
+         {30, 50, 0, 0, kWhite},
+         {20, 70, 1, 1, kWhite},
+         {47, 66, 1.5f, 0, kWhite}},
+        {"corner bent inwards",
+         TextureFilter::Point,
+         kTeal,
+         {100, 2, 0, 0, kTeal},
+         {130, 2, 0, 0, kTeal},
+         {100, 32, 0, 0, kTeal},
+         {108, 10, 0, 0, kTeal}},
+        {"three left edges",
+         TextureFilter::Point,
+         0xFF8040C0u,
+         {120, 20, 0, 0, 0xFF8040C0u},
+         {140, 68, 0, 0, 0xFF8040C0u},
+         {112, 40, 0, 0, 0xFF8040C0u},
+         {118, 60, 0, 0, 0xFF8040C0u}},
+        {"tile over the clip's edge",
+         TextureFilter::Point,
+         kWhite,
+         {-10, 66, 0, 1, kWhite},
+         {22, 50, 0, 0, kWhite},
+         {22, 82, 1, 1, kWhite},
+         {54, 66, 1, 0, kWhite}},
+    };
+    auto stateOf = [&](const Strip& strip) {
+        RasterState state;
+        if (strip.colour == kWhite || strip.filter == TextureFilter::Linear) {
+            state.texture = RasterTexture{texels.data(), 16, 8, nullptr};
+        }
+        state.magFilter = state.minFilter = strip.filter;
+        return state;
+    };
+    std::vector<std::uint32_t> expected(kWide * kHigh, kBlack), actual(kWide * kHigh, kBlack);
+    const RasterRect clip{3, 2, kWide - 4, kHigh - 1};
+    const RasterTarget one{expected.data(), kWide, kWide, kHigh};
+    const RasterTarget batched{actual.data(), kWide, kWide, kHigh};
+    TriangleBatch batch;
+    for (const Strip& s : strips) {
+        rasterizeTriangle(one, clip, stateOf(s), s.a, s.b, s.c);
+        rasterizeTriangle(one, clip, stateOf(s), s.c, s.b, s.d);
+        batch.add(batched, clip, stateOf(s), s.a, s.b, s.c);
+        batch.add(batched, clip, stateOf(s), s.c, s.b, s.d);
+    }
+    for (int i = batch.size(); i-- > 0;) batch.prepare(i, i + 1);
+    for (int top : {40, 0, 20, 60}) batch.draw(top, top + 20);
+    for (int y = 0; y < kHigh; ++y) {
+        for (int x = 0; x < kWide; ++x) {
+            const std::size_t at = std::size_t(y) * kWide + x;
+            ASSERT_EQ(actual[at], expected[at]) << "pixel " << x << ", " << y;
+        }
+    }
+    // Every strip shows.
+    EXPECT_GT(std::set<std::uint32_t>(actual.begin(), actual.end()).size(), 60u);
+}
