@@ -97,6 +97,14 @@ function(pyrelle_add_test)
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "${PYRELLE_TEST_ENV};${T_ENV};PYRELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;PYRELLE_RUN_DIR=${PYRELLE_RUN_DIR}"
     TIMEOUT ${T_TIMEOUT} PROCESSORS ${T_PROCESSORS})
+  # Each test's temporary files go to a folder of its own in the build (TMPDIR for the C++
+  # library and the shell, TEST_TMPDIR for GoogleTest's TempDir), so that tests of the same name in
+  # a second build or a second checkout, running at the same time, never share a file.
+  foreach(test ${tests})
+    set(scratch ${CMAKE_CURRENT_BINARY_DIR}/scratch/${test})
+    file(MAKE_DIRECTORY ${scratch})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "TMPDIR=${scratch};TEST_TMPDIR=${scratch}/")
+  endforeach()
   if(T_COST)
     set_tests_properties(${tests} PROPERTIES COST ${T_COST})
   endif()
