@@ -39,11 +39,15 @@ std::vector<std::uint32_t> lowerScreen(const Shot& shot) {
     return {shot.pixels.begin() + 400 * 800, shot.pixels.end()};
 }
 
+// How long the screen may take to show what the test waits for: under the thread sanitizer on a
+// busy machine a frame, and a screen shot of it, can each take seconds.
+constexpr auto screenLimit = 180s;
+
 // The lower screen once two shots a little apart agree and show the map, or the last shot when it
 // has not come to rest within the limit: a program slowed down by a busy machine may take a while
 // to draw its first frame (the window is black until then) and to settle.
 std::vector<std::uint32_t> settledLowerScreen(const std::string& window) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + screenLimit;
     std::vector<std::uint32_t> last = lowerScreen(shoot(window));
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(300ms);
@@ -58,7 +62,7 @@ std::vector<std::uint32_t> settledLowerScreen(const std::string& window) {
 
 // Whether the lower screen shows something else than the shot within the limit.
 bool lowerScreenChanges(const std::string& window, const std::vector<std::uint32_t>& from) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + screenLimit;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::vector<std::uint32_t> now = lowerScreen(shoot(window));
         if (!now.empty() && now != from) return true;
