@@ -27,6 +27,8 @@ std::uint32_t runOf(std::uint64_t next) {
 std::uint32_t bandOf(std::uint64_t next) {
     return static_cast<std::uint32_t>(next);
 }
+// The band number of a run that has ended: above every band count.
+constexpr std::uint32_t kClosed = 0xFFFFFFFFu;
 
 // Spins until ready() holds or the spin time has passed; answers whether it holds.
 template <class Ready>
@@ -66,7 +68,7 @@ void BandWorkers::takeBands(std::uint32_t run) {
     std::uint64_t next = next_.load(std::memory_order_acquire);
     for (;;) {
         if (runOf(next) != run ||
-            bandOf(next) >= static_cast<std::uint32_t>(bands_.load(std::memory_order_relaxed))) {
+            bandOf(next) >= static_cast<std::uint32_t>(bands_.load(std::memory_order_acquire))) {
             return;
         }
         if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acquire)) continue;
@@ -91,7 +93,7 @@ void BandWorkers::run(int count, int band, const std::function<void(int, int)>& 
     work_ = &work;
     count_ = count;
     band_ = band;
-    bands_.store(bands, std::memory_order_relaxed);
+    bands_.store(bands, std::memory_order_release);
     done_.store(0, std::memory_order_relaxed);
     const std::uint32_t run = runOf(next_.load(std::memory_order_relaxed)) + 1;
     next_.store(std::uint64_t{run} << 32, std::memory_order_release);
@@ -104,6 +106,11 @@ void BandWorkers::run(int count, int band, const std::function<void(int, int)>& 
             done_.wait(finished, std::memory_order_acquire);
         }
     }
+    // The run is closed before the next run's fields change: a helper that still holds this run's
+    // last band number (all taken) may find the next run's larger band count, and without the
+    // close its exchange would take a band past this run's end, with the next run's fields half
+    // written and this call's work gone.
+    next_.store(std::uint64_t{run} << 32 | kClosed, std::memory_order_relaxed);
     work_ = nullptr;
 }
 
