@@ -28,6 +28,7 @@ struct Avx2 {
     static Reg unpackLow(Reg a, Reg b) { return _mm256_unpacklo_epi8(a, b); }
     static Reg unpackHigh(Reg a, Reg b) { return _mm256_unpackhi_epi8(a, b); }
     static Reg pack(Reg low, Reg high) { return _mm256_packus_epi16(low, high); }
+    static Reg or32(Reg a, Reg b) { return _mm256_or_si256(a, b); }
     static Reg add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
     static Reg sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
     static Reg mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
@@ -93,30 +94,47 @@ int gatheredLinear(std::uint32_t* dst, int count, std::uint64_t s, std::uint64_t
     auto gather = [](const std::uint32_t* row, __m256i columns) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), columns, 4);
     };
+    // Each column blended vertically, packed back to eight bits (exact: a blend of bytes stays
+    // within a byte).
+    auto columnsBetween = [&](__m256i top, __m256i bottom) {
+        return V::pack(
+            raster::lerp16<V>(V::unpackLow(top, zero), V::unpackLow(bottom, zero), v, vRest),
+            raster::lerp16<V>(V::unpackHigh(top, zero), V::unpackHigh(bottom, zero), v, vRest));
+    };
+    // Enlarged (less than 6/7 texel a pixel), the eight pixels read at most eight neighbouring
+    // columns: two row loads and a shuffle take the place of four gathers.
+    const bool fewColumns = ds < (std::uint64_t{6} << 32) / 7;
     int i = 0;
     for (; i < count; i += 8) {
         // The last pixels of the span under a mask: the target is neither read nor written
         // beyond it.
         const __m256i mask = count - i >= 8 ? _mm256_set1_epi32(-1) : V::maskFor(count - i);
         const __m256i x = highHalves(first, second);
-        const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(x, zero), lastColumn);
-        const __m256i x1 =
-            _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(x, one), zero), lastColumn);
         // Each pixel's fraction in both 16-bit halves of its 32 bits.
         const __m256i fu = _mm256_mullo_epi32(_mm256_srli_epi32(lowHalves(first, second), 24),
                                               _mm256_set1_epi32(0x00010001));
         const __m256i fuRest = _mm256_sub_epi16(V::set16(256), fu);
+        const int base =
+            static_cast<int>(static_cast<std::int64_t>(s + ds * std::uint64_t(i)) >> 32);
         first = _mm256_add_epi64(first, step);
         second = _mm256_add_epi64(second, step);
-        const __m256i top0 = gather(row0, x0), bottom0 = gather(row1, x0);
-        const __m256i top1 = gather(row0, x1), bottom1 = gather(row1, x1);
+        __m256i left, right;
+        if (fewColumns && base >= 0 && base + 8 <= width) {
+            const __m256i columns = columnsBetween(V::load(row0 + base), V::load(row1 + base));
+            const __m256i at = _mm256_sub_epi32(x, _mm256_set1_epi32(base));
+            left = _mm256_permutevar8x32_epi32(columns, at);
+            right = _mm256_permutevar8x32_epi32(columns, _mm256_add_epi32(at, one));
+        } else {
+            const __m256i x0 = _mm256_min_epi32(_mm256_max_epi32(x, zero), lastColumn);
+            const __m256i x1 =
+                _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(x, one), zero), lastColumn);
+            left = columnsBetween(gather(row0, x0), gather(row1, x0));
+            right = columnsBetween(gather(row0, x1), gather(row1, x1));
+        }
         // The pixels of unpack's half, their fractions spread over their four channels.
         auto filtered = [&](auto unpack, auto spread) {
-            const __m256i left =
-                raster::lerp16<V>(unpack(top0, zero), unpack(bottom0, zero), v, vRest);
-            const __m256i right =
-                raster::lerp16<V>(unpack(top1, zero), unpack(bottom1, zero), v, vRest);
-            __m256i pixels = raster::lerp16<V>(left, right, spread(fu), spread(fuRest));
+            __m256i pixels = raster::lerp16<V>(unpack(left, zero), unpack(right, zero), spread(fu),
+                                               spread(fuRest));
             if constexpr (Modulate) pixels = raster::divide255<V>(V::mul16(pixels, diffuse16));
             return pixels;
         };

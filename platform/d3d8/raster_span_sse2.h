@@ -26,6 +26,7 @@ struct Sse2 {
     static Reg unpackLow(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
     static Reg unpackHigh(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
     static Reg pack(Reg low, Reg high) { return _mm_packus_epi16(low, high); }
+    static Reg or32(Reg a, Reg b) { return _mm_or_si128(a, b); }
     static Reg add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
     static Reg sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
     static Reg mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }

@@ -49,6 +49,12 @@ inline int drawTexelRowLinear(std::uint32_t* dst, int count, const std::uint32_t
     auto drawPixels = [&](int i, auto load, auto store) {
         const Reg top = load(row0 + i), bottom = load(row1 + i);
         const Reg nextTop = load(row0 + i + 1), nextBottom = load(row1 + i + 1);
+        if constexpr (Blend) {
+            // Pixels that read only transparent texels come out transparent and leave the
+            // target as it is: nothing to filter.
+            const Reg any = V::or32(V::or32(top, bottom), V::or32(nextTop, nextBottom));
+            if (V::allEqual32(V::alphaOf(any), zero)) return;
+        }
         // The columns in the low and high halves of each pair of pixels, blended vertically;
         // then the columns one to the right.
         const Reg leftLow =
