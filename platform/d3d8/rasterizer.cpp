@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "raster_coverage.h"
@@ -88,38 +89,38 @@ struct Plane {
 // it picks its texel (the bias below). For WRAP it is kept modulo 2^32 texels, which is
 // modulo every power-of-two side, so coordinates of any size step without overflow; for CLAMP it
 // is held within kClampTexels.
+//
+// It starts from its value at a whole pixel, its origin, worked out from a plane given relative
+// to that pixel: a triangle moved by whole pixels, its origin with it, gets every pixel's
+// coordinate exactly as before, wherever it is clipped or cut into bands.
 class TexelStepper {
 public:
     TexelStepper() = default;
-    TexelStepper(const Plane& texels, double size, TextureAddress address, std::int64_t firstRow)
-        : size_(size), address_(address) {
-        first_ = toFixed(texels.at(0.0, double(firstRow)));
-        perX_ = toFixed(texels.gx);
-        perY_ = toFixed(texels.gy);
+    TexelStepper(const Plane& local, double size, TextureAddress address, std::int64_t originX,
+                 std::int64_t originY)
+        : size_(size), address_(address), originX_(originX), originY_(originY) {
+        first_ = toFixed(local.at(0.0, 0.0));
+        perX_ = toFixed(local.gx);
+        perY_ = toFixed(local.gy);
     }
-    // Row k of the triangle, counted from its first row, and the step to the next row.
-    std::uint64_t rowAt(std::int64_t k) const {
-        return first_ + perY_ * static_cast<std::uint64_t>(k);
+    // The coordinate at the origin's column of row y, and the step from one row to the next.
+    std::uint64_t rowAt(std::int64_t y) const {
+        return first_ + perY_ * static_cast<std::uint64_t>(y - originY_);
     }
     std::uint64_t perRow() const { return perY_; }
     // The coordinate at pixel x of a row, and its step from one pixel to the next.
     std::uint64_t at(std::uint64_t row, std::int64_t x) const {
-        return row + perX_ * static_cast<std::uint64_t>(x) + kRoundingBias;
+        return row + perX_ * static_cast<std::uint64_t>(x - originX_) + kRoundingBias;
     }
     std::uint64_t perPixel() const { return perX_; }
-    // Whether other, starting rowsApart rows below this one's first row, gives every pixel the
-    // same texel and fraction as this one stepped there: for WRAP modulo the texture's size.
-    bool continuedBy(const TexelStepper& other, std::int64_t rowsApart) const {
+    // Whether other gives every pixel the same texel and fraction as this one: for WRAP modulo
+    // the texture's size.
+    bool continuedBy(const TexelStepper& other) const {
         std::uint64_t period = 0;  // 2^64
         if (address_ == TextureAddress::Wrap) period = static_cast<std::uint64_t>(size_) << 32;
+        const std::uint64_t there = at(rowAt(other.originY_), other.originX_) - kRoundingBias;
         return perX_ == other.perX_ && perY_ == other.perY_ &&
-               ((rowAt(rowsApart) - other.first_) & (period - 1)) == 0;
-    }
-    // The same stepper counted from k rows below its first row.
-    TexelStepper from(std::int64_t k) const {
-        TexelStepper moved = *this;
-        moved.first_ = rowAt(k);
-        return moved;
+               ((there - other.first_) & (period - 1)) == 0;
     }
 
 private:
@@ -136,6 +137,7 @@ private:
 
     double size_ = 1.0;
     TextureAddress address_ = TextureAddress::Wrap;
+    std::int64_t originX_ = 0, originY_ = 0;
     std::uint64_t first_ = 0, perX_ = 0, perY_ = 0;
 };
 
@@ -168,6 +170,9 @@ struct TriangleRows {
     RowsFn draw;
     // Every pixel it draws is replaced by a colour of its own, whatever was there before.
     bool opaque;
+    // Drawn from kept pixels: the image and where its top left lies on the target.
+    const QuadImage* image;
+    std::int64_t imageX, imageY;
 };
 
 // Whole steps from a texel centre: every sample of the span falls on a texel centre.
@@ -233,8 +238,8 @@ void drawRows(const TriangleRows& rows, std::int64_t top, std::int64_t bottom, C
     for (int i = 0; i < rows.upperCount; ++i) upper[i] = rows.upper[i].startAt(skipped);
     std::uint64_t sRow = 0, tRow = 0;
     if constexpr (S != Sample::None) {
-        sRow = rows.s.rowAt(skipped);
-        tRow = rows.t.rowAt(skipped);
+        sRow = rows.s.rowAt(from);
+        tRow = rows.t.rowAt(from);
     }
     const Sampler& tex = rows.sampler;
     for (std::int64_t y = from; y < to; ++y) {
@@ -443,10 +448,15 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
     rows = TriangleRows{};
     if (!setUpEdges(target, clip, px, py, count, rows)) return false;
 
-    // Interpolation planes from the snapped positions.
-    const double x0 = px[0] / double(kSubpixel), y0 = py[0] / double(kSubpixel);
-    const double x1 = px[1] / double(kSubpixel), y1 = py[1] / double(kSubpixel);
-    const double x2 = px[2] / double(kSubpixel), y2 = py[2] / double(kSubpixel);
+    // Interpolation planes from the snapped positions, taken relative to the whole pixel at or
+    // above and left of the first corner (the texture coordinates' origin).
+    const std::int64_t originX = floorDiv(px[0], kSubpixel), originY = floorDiv(py[0], kSubpixel);
+    auto local = [](std::int64_t p, std::int64_t origin) {
+        return double(p - origin * kSubpixel) / double(kSubpixel);
+    };
+    const double x0 = local(px[0], originX), y0 = local(py[0], originY);
+    const double x1 = local(px[1], originX), y1 = local(py[1], originY);
+    const double x2 = local(px[2], originX), y2 = local(py[2], originY);
     const double det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
     auto plane = [&](double f0, double f1, double f2) {
         return Plane{f0, ((f1 - f0) * (y2 - y0) - (f2 - f0) * (y1 - y0)) / det,
@@ -466,10 +476,10 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
         // Point sampling takes texel floor(u w); linear sampling blends the four texels around
         // u w - 1/2.
         const double offset = sample == Sample::Linear ? 0.5 : 0.0;
-        rows.s =
-            TexelStepper(Plane{u.at0 - offset, u.gx, u.gy, x0, y0}, w, state.address, rows.yStart);
-        rows.t =
-            TexelStepper(Plane{t.at0 - offset, t.gx, t.gy, x0, y0}, h, state.address, rows.yStart);
+        rows.s = TexelStepper(Plane{u.at0 - offset, u.gx, u.gy, x0, y0}, w, state.address, originX,
+                              originY);
+        rows.t = TexelStepper(Plane{t.at0 - offset, t.gx, t.gy, x0, y0}, h, state.address, originX,
+                              originY);
         rows.step.s = rows.s.perPixel();
         rows.step.t = rows.t.perPixel();
         rows.sampler = Sampler{state.texture.texels, state.texture.width, state.texture.height,
@@ -486,7 +496,10 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
             auto channel = [k](const RasterVertex* vertex) {
                 return double((vertex->diffuse >> (24 - 8 * k)) & 0xFF) * kFixedOne;
             };
+            // Evaluated at pixels on the screen.
             rows.colour[k] = plane(channel(v[0]), channel(v[1]), channel(v[2]));
+            rows.colour[k].x0 += double(originX);
+            rows.colour[k].y0 += double(originY);
             rows.step.colour[k] = toColourFixed(rows.colour[k].gx);
         }
     } else if (rows.flat != 0xFFFFFFFFu || !textured) {
@@ -500,7 +513,7 @@ bool setUp(const RasterTarget& target, const RasterRect& clip, const RasterState
         const int reach = sample == Sample::Linear ? 1 : 0;
         const int last = state.texture.height - 1;
         auto transparent = [&](std::int64_t y) {
-            const int row = raster::texelOf(rows.t.at(rows.t.rowAt(y - rows.yBase), 0));
+            const int row = raster::texelOf(rows.t.at(rows.t.rowAt(y), 0));
             const TexelExtent a = rows.extents[std::clamp(row, 0, last)];
             const TexelExtent b = rows.extents[std::clamp(row + reach, 0, last)];
             return a.begin == a.end && b.begin == b.end;
@@ -526,8 +539,7 @@ bool mergeStripPair(const RasterTarget& target, const RasterRect& clip,
                     const RasterVertex* const* corners, TriangleRows& first,
                     const TriangleRows& second) {
     if (!first.opaque || first.draw != second.draw || first.flat != second.flat) return false;
-    const std::int64_t apart = second.yBase - first.yBase;
-    if (!first.s.continuedBy(second.s, apart) || !first.t.continuedBy(second.t, apart)) {
+    if (!first.s.continuedBy(second.s) || !first.t.continuedBy(second.t)) {
         return false;
     }
     const RasterVertex* around[4] = {corners[0], corners[1], corners[3], corners[2]};
@@ -545,10 +557,82 @@ bool mergeStripPair(const RasterTarget& target, const RasterRect& clip,
     }
     TriangleRows quad = first;
     if (!setUpEdges(target, clip, px, py, 4, quad)) return false;
-    quad.s = first.s.from(quad.yBase - first.yBase);
-    quad.t = first.t.from(quad.yBase - first.yBase);
     first = quad;
     return true;
+}
+
+// The rows of a kept image, copied; opaque drawing given a coverage copies only the pixels not
+// yet drawn in it, and counts its own as drawn.
+void drawImageRows(const TriangleRows& rows, std::int64_t top, std::int64_t bottom,
+                   Coverage* cover) {
+    const QuadImage& image = *rows.image;
+    const std::int64_t from = std::max(rows.yStart, top);
+    const std::int64_t to = std::min(rows.yEnd, bottom);
+    for (std::int64_t y = from; y < to; ++y) {
+        const std::int64_t row = y - rows.imageY;
+        const QuadImage::Span span = image.rows[static_cast<std::size_t>(row)];
+        const std::int64_t xl = std::max<std::int64_t>(rows.left, span.begin + rows.imageX);
+        const std::int64_t xr = std::min<std::int64_t>(rows.right, span.end + rows.imageX);
+        if (xl >= xr) continue;
+        std::uint32_t* const targetRow = rows.target.pixels + y * rows.target.pitch;
+        const std::uint32_t* const imageRow = image.pixels.data() + row * image.width;
+        auto copy = [&](std::int64_t begin, std::int64_t end) {
+            std::memcpy(targetRow + begin, imageRow + (begin - rows.imageX),
+                        static_cast<std::size_t>(end - begin) * sizeof(std::uint32_t));
+        };
+        if (cover != nullptr) {
+            cover->drawUncovered(int(y), int(xl), int(xr), copy);
+        } else {
+            copy(xl, xr);
+        }
+    }
+}
+
+// The pixels of row y that a set-up convex polygon covers.
+QuadImage::Span spanOf(const TriangleRows& rows, std::int64_t y) {
+    if (y < rows.yStart || y >= rows.yEnd) return {0, 0};
+    std::int64_t xl = rows.left, xr = rows.right;
+    for (int i = 0; i < rows.lowerCount; ++i) {
+        xl = std::max(xl, rows.lower[i].startAt(y - rows.yBase).q + 1);
+    }
+    for (int i = 0; i < rows.upperCount; ++i) {
+        xr = std::min(xr, -rows.upper[i].startAt(y - rows.yBase).q);
+    }
+    if (xl >= xr) return {0, 0};
+    return {static_cast<std::int32_t>(xl), static_cast<std::int32_t>(xr)};
+}
+
+// The strip a b c, c b d drawn on its own into an image of its size, with its corners where the
+// key puts them; not drawn when it is not one convex quadrilateral (or draws nothing).
+QuadImage drawQuadImage(const QuadImageKey& key, const RasterState& state, int width, int height) {
+    QuadImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(std::size_t(width) * std::size_t(height), 0);
+    RasterVertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        float u, v;
+        std::memcpy(&u, &key.u[i], sizeof u);
+        std::memcpy(&v, &key.v[i], sizeof v);
+        corners[i] = RasterVertex{float(key.x[i]) / float(kSubpixel),
+                                  float(key.y[i]) / float(kSubpixel), u, v, key.diffuse[i]};
+    }
+    const RasterTarget target{image.pixels.data(), width, width, height};
+    const RasterRect whole{0, 0, width, height};
+    const RasterVertex* first[3] = {&corners[0], &corners[1], &corners[2]};
+    const RasterVertex* second[3] = {&corners[2], &corners[1], &corners[3]};
+    const RasterVertex* all[4] = {&corners[0], &corners[1], &corners[2], &corners[3]};
+    TriangleRows quad, other;
+    if (!setUp(target, whole, state, first, 3, quad) ||
+        !setUp(target, whole, state, second, 3, other) ||
+        !mergeStripPair(target, whole, all, quad, other)) {
+        return QuadImage{};
+    }
+    quad.draw(quad, 0, height, nullptr);
+    image.rows.resize(std::size_t(height));
+    for (int y = 0; y < height; ++y) image.rows[std::size_t(y)] = spanOf(quad, y);
+    image.drawn = true;
+    return image;
 }
 
 }  // namespace
@@ -574,6 +658,9 @@ struct TriangleBatch::Triangle {
     RasterVertex corners[4];
     int count;
     Pair pair = Pair::None;
+    // The first of a pair drawn from kept pixels: the image and its top left on the target.
+    const QuadImage* image = nullptr;
+    std::int64_t imageX = 0, imageY = 0;
 };
 
 namespace {
@@ -585,8 +672,9 @@ bool sameVertex(const RasterVertex& a, const RasterVertex& b) {
 bool sameState(const RasterState& a, const RasterState& b) {
     return a.texture.texels == b.texture.texels && a.texture.width == b.texture.width &&
            a.texture.height == b.texture.height && a.texture.extents == b.texture.extents &&
-           a.magFilter == b.magFilter && a.minFilter == b.minFilter && a.address == b.address &&
-           a.blend == b.blend && a.cullCounterClockwise == b.cullCounterClockwise;
+           a.texture.contents == b.texture.contents && a.magFilter == b.magFilter &&
+           a.minFilter == b.minFilter && a.address == b.address && a.blend == b.blend &&
+           a.cullCounterClockwise == b.cullCounterClockwise;
 }
 
 }  // namespace
@@ -611,6 +699,7 @@ void TriangleBatch::add(const RasterTarget& target, const RasterRect& clip,
             sameVertex(b, last.corners[1])) {
             last.pair = Triangle::Pair::First;
             last.corners[3] = c;
+            findImage(last);
             record(Triangle{target, clip, state, {a, b, c, c}, 3, Triangle::Pair::Second});
             return;
         }
@@ -642,6 +731,7 @@ bool TriangleBatch::empty() const {
 void TriangleBatch::clear() {
     triangles_.clear();
     rows_.clear();
+    images_.endBatch();
 }
 
 void TriangleBatch::prepare(int first, int last) {
@@ -658,6 +748,10 @@ void TriangleBatch::prepare(int first, int last) {
         const Triangle& t = triangles_[at];
         // The second of a pair is prepared with the first, whichever part that is in.
         if (t.pair == Triangle::Pair::Second) continue;
+        if (t.image != nullptr) {
+            prepareImage(at);
+            continue;
+        }
         const RasterVertex* corners[4] = {&t.corners[0], &t.corners[1], &t.corners[2],
                                           &t.corners[3]};
         const bool drawn = prepareOne(at, corners, t.count);
@@ -670,6 +764,72 @@ void TriangleBatch::prepare(int first, int last) {
             rows_[at + 1] = RowRange{0, 0};
         }
     }
+}
+
+// A strip of two opaque textured triangles of one colour, whose texels are named, is drawn from
+// its kept image: found, or drawn now and kept.
+void TriangleBatch::findImage(Triangle& pair) {
+    const RasterState& state = pair.state;
+    if (state.blend || state.texture.texels == nullptr || state.texture.contents == 0) return;
+    const RasterVertex* corners[4] = {&pair.corners[0], &pair.corners[1], &pair.corners[2],
+                                      &pair.corners[3]};
+    if (std::any_of(corners + 1, corners + 4, [&](const RasterVertex* corner) {
+            return corner->diffuse != corners[0]->diffuse;
+        })) {
+        return;
+    }
+    std::int64_t px[4], py[4];
+    if (!snapAll(corners, 4, px, py)) return;
+    const std::int64_t left = floorDiv(*std::min_element(px, px + 4), kSubpixel);
+    const std::int64_t top = floorDiv(*std::min_element(py, py + 4), kSubpixel);
+    const std::int64_t width = floorDiv(*std::max_element(px, px + 4), kSubpixel) - left + 1;
+    const std::int64_t height = floorDiv(*std::max_element(py, py + 4), kSubpixel) - top + 1;
+    if (width * height > std::int64_t(QuadImages::kLargestPixels)) return;
+
+    QuadImageKey key{};
+    key.contents = state.texture.contents;
+    key.textureWidth = state.texture.width;
+    key.textureHeight = state.texture.height;
+    key.magFilter = static_cast<std::uint8_t>(state.magFilter);
+    key.minFilter = static_cast<std::uint8_t>(state.minFilter);
+    key.address = static_cast<std::uint8_t>(state.address);
+    key.cullCounterClockwise = state.cullCounterClockwise ? 1 : 0;
+    for (int i = 0; i < 4; ++i) {
+        key.x[i] = static_cast<std::int32_t>(px[i] - left * kSubpixel);
+        key.y[i] = static_cast<std::int32_t>(py[i] - top * kSubpixel);
+        std::memcpy(&key.u[i], &corners[i]->u, sizeof key.u[i]);
+        std::memcpy(&key.v[i], &corners[i]->v, sizeof key.v[i]);
+        key.diffuse[i] = corners[i]->diffuse;
+    }
+    const QuadImage* image = images_.find(key);
+    if (image == nullptr) {
+        if (!images_.roomFor(int(width), int(height))) return;
+        image = images_.keep(key, drawQuadImage(key, state, int(width), int(height)));
+    }
+    if (!image->drawn) return;
+    pair.image = image;
+    pair.imageX = left;
+    pair.imageY = top;
+}
+
+void TriangleBatch::prepareImage(std::size_t at) {
+    const Triangle& t = triangles_[at];
+    TriangleRows& set = prepared_[at];
+    set = TriangleRows{};
+    set.target = t.target;
+    set.left = std::max(t.clip.left, 0);
+    set.right = std::min(t.clip.right, t.target.width);
+    set.yStart = std::max<std::int64_t>({t.clip.top, 0, t.imageY});
+    set.yEnd = std::min<std::int64_t>({t.clip.bottom, t.target.height, t.imageY + t.image->height});
+    set.draw = &drawImageRows;
+    set.opaque = true;
+    set.image = t.image;
+    set.imageX = t.imageX;
+    set.imageY = t.imageY;
+    const bool drawn = set.left < set.right && set.yStart < set.yEnd;
+    rows_[at] =
+        drawn ? RowRange{static_cast<int>(set.yStart), static_cast<int>(set.yEnd)} : RowRange{0, 0};
+    rows_[at + 1] = RowRange{0, 0};
 }
 
 // A run of opaque drawing into one target is drawn last first, each span only where nothing later

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "quad_images.h"
+
 enum class TextureFilter { Point, Linear };
 enum class TextureAddress { Wrap, Clamp };
 
@@ -40,6 +42,9 @@ struct RasterTexture {
     int width = 0;
     int height = 0;
     const TexelExtent* extents = nullptr;
+    // A number that stands for these texels as they are now and for nothing else, ever; 0 where
+    // there is none. A batch keeps the pixels of repeated opaque strips that read named texels.
+    std::uint64_t contents = 0;
 };
 
 struct RasterState {
@@ -102,8 +107,11 @@ private:
         int bottom;
     };
     void record(const Triangle& triangle);
+    void findImage(Triangle& pair);
+    void prepareImage(std::size_t at);
 
     std::vector<Triangle> triangles_;
     std::vector<Prepared> prepared_;  // kept, as many as ever recorded at once, from batch to batch
     std::vector<RowRange> rows_;
+    QuadImages images_;
 };

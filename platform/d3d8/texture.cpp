@@ -1,5 +1,6 @@
 #include "texture.h"
 
+#include <atomic>
 #include <new>
 
 namespace {
@@ -10,11 +11,19 @@ bool isPowerOfTwo(UINT n) {
     return n != 0 && (n & (n - 1)) == 0;
 }
 
+// A number never given out before in this process.
+std::uint64_t newContents() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
 
 // New textures are transparent black: no row has a visible texel.
 Texture::Texture(int width, int height)
-    : pixels_(width, height, 0), extents_(static_cast<std::size_t>(height), TexelExtent{0, 0}) {}
+    : pixels_(width, height, 0),
+      extents_(static_cast<std::size_t>(height), TexelExtent{0, 0}),
+      contents_(newContents()) {}
 
 HRESULT Texture::create(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                         D3DPOOL pool, IDirect3DTexture8** texture) {
@@ -48,12 +57,16 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
 HRESULT Texture::UnlockRect(UINT level) {
     if (level != 0) return D3DERR_INVALIDCALL;
     const HRESULT result = pixels_.unlock();
-    if (SUCCEEDED(result)) findExtents();
+    if (SUCCEEDED(result)) {
+        findExtents();
+        contents_ = newContents();
+    }
     return result;
 }
 
 RasterTexture Texture::raster() const {
-    return RasterTexture{pixels_.pixels(), pixels_.width(), pixels_.height(), extents_.data()};
+    return RasterTexture{pixels_.pixels(), pixels_.width(), pixels_.height(), extents_.data(),
+                         contents_};
 }
 
 void Texture::findExtents() {

@@ -1,6 +1,7 @@
 // Textures: A8R8G8B8, power-of-two sides, one level, managed pool.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "d3d8.h"
@@ -34,5 +35,6 @@ private:
 
     PixelBuffer pixels_;
     std::vector<TexelExtent> extents_;
+    std::uint64_t contents_;  // RasterTexture::contents, new at every unlock
     PendingWork* reader_ = nullptr;
 };
