@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -67,11 +68,17 @@ void BM_GameFrame(benchmark::State& state) {
         unsetenv("PYRELLE_DRAW_THREADS");
     }
     state.counters["threads"] = BandWorkers::configuredThreads();
-    const double cpuBefore = processCpuSeconds();
-    runDevice(state, scene::gameFrame(int(state.range(0)), int(state.range(1))));
-    if (state.iterations() > 0) {
+    const scene::Layout layout = scene::gameFrame(int(state.range(0)), int(state.range(1)));
+    DeviceCanvas canvas;
+    if (!canvas.open(layout)) {
+        state.SkipWithError("no device");
+    } else {
+        // Loading the images is left out of the processor time.
+        const double cpuBefore = processCpuSeconds();
+        drawFrames(state, layout, canvas);
         state.counters["cpu_ms_per_frame"] =
-            (processCpuSeconds() - cpuBefore) * 1e3 / double(state.iterations());
+            (processCpuSeconds() - cpuBefore) * 1e3 /
+            double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     }
     if (configured != nullptr) {
         setenv("PYRELLE_DRAW_THREADS", kept.c_str(), 1);
@@ -143,13 +150,15 @@ void spriteCounts(benchmark::internal::Benchmark* b) {
     b->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 }
 
-// One thread at every size, and the default number of threads at 800 x 600.
+// One thread at every size, two at 800 x 600 and 1920 x 1080, and the default.
 BENCHMARK(BM_GameFrame)
     ->ArgNames({"width", "height", "threads"})
     ->Args({800, 600, 1})
+    ->Args({800, 600, 2})
     ->Args({800, 600, 0})
     ->Args({1280, 720, 1})
     ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_GameFrameSdlSoftware)->Apply(sizes);

@@ -61,7 +61,7 @@ int BandWorkers::configuredThreads() {
         const int threads = std::atoi(value);
         if (threads >= 1 && threads <= kMaxThreads) return threads;
     }
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultThreads);
+    return 1;
 }
 
 void BandWorkers::takeBands(std::uint32_t run) {

@@ -27,11 +27,12 @@ public:
     void run(int count, int band, const std::function<void(int, int)>& work);
 
     // The number of threads a device draws with: PYRELLE_DRAW_THREADS where it is set (1 to 64),
-    // otherwise one for each processor up to kDefaultThreads. Two share a frame's work with
-    // little more processor time than one takes, even on a machine busy with other work, where
-    // more threads mostly wait for their turn and spend more in all.
+    // otherwise one. A frame takes one thread a few milliseconds, and sharing it costs more
+    // processor time in all than it saves in wall time (each band walks the frame's triangles,
+    // the copies and blends wait on memory that the threads share, and the threads wake and
+    // wait); on a machine busy with other work, where a helper waits for its turn, it often
+    // costs wall time too.
     static int configuredThreads();
-    static constexpr int kDefaultThreads = 2;
 
 private:
     void help();

@@ -14,8 +14,10 @@ constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
 constexpr int kMaxRecorded = 1 << 16;
 // Triangles set up by one thread at a time, and rows drawn: bands small enough that the threads
 // end together, large enough that a band of rows steps into each of its triangles once for many
-// rows.
+// rows. Each band walks the whole list of triangles and steps into every triangle it cuts, so the
+// rows are cut into a few bands for each thread, not more.
 constexpr int kPrepareBand = 256;
+constexpr int kDrawBandsPerThread = 3;
 constexpr int kDrawBandRows = 16;
 
 float floatAt(const BYTE* bytes) {
@@ -169,7 +171,9 @@ void Device::finish() {
     if (!recorded_.empty()) {
         workers_.run(recorded_.size(), kPrepareBand,
                      [this](int first, int last) { recorded_.prepare(first, last); });
-        workers_.run(backBuffer_->height(), kDrawBandRows,
+        const int height = backBuffer_->height();
+        const int bands = kDrawBandsPerThread * workers_.threads();
+        workers_.run(height, std::max(kDrawBandRows, (height + bands - 1) / bands),
                      [this](int top, int bottom) { recorded_.draw(top, bottom); });
     }
     dropRecorded();
