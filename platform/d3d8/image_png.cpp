@@ -2,8 +2,10 @@
 // channels scaled to 8 bits.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "image_decoder.h"
@@ -17,6 +19,12 @@ namespace {
 // refused before the pixels are allocated: it is truncated, or it would expand a small file into
 // a huge allocation (a one-bit image grows 32-fold on top of deflate's ratio).
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// libpng takes the memory for a chunk's data before it reads it, as large as the chunk says (a
+// chunk too large for its own limit is only warned of). No chunk read can be larger than the
+// file, and none of libpng's own buffers is larger than a few rows: an allocation above the
+// file's size, or above this where the file is smaller, is refused, and the chunk is then cut
+// short by the end of the file.
+constexpr std::size_t kMinAllocationLimit = std::size_t{1} << 20;
 
 // What libpng's callbacks see. Trivially destructible, since libpng leaves its frames by longjmp.
 struct PngSource {
@@ -25,6 +33,16 @@ struct PngSource {
     std::size_t offset;
     char message[256];
 };
+
+png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    const auto* source = static_cast<const PngSource*>(png_get_mem_ptr(png));
+    if (size > std::max(source->size, kMinAllocationLimit)) return nullptr;
+    return std::malloc(size);
+}
+
+void release(png_structp, png_voidp pointer) {
+    std::free(pointer);
+}
 
 void readBytes(png_structp png, png_bytep out, std::size_t count) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -90,7 +108,8 @@ struct PngReader {
 DecodedImage decodePng(std::span<const std::uint8_t> bytes) {
     PngSource source{bytes.data(), bytes.size(), 0, ""};
     PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, recordError, ignoreWarning);
+    reader.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &source, recordError,
+                                          ignoreWarning, &source, allocate, release);
     reader.info = reader.png ? png_create_info_struct(reader.png) : nullptr;
     if (!reader.info) {
         throw ImageDecodeError("out of memory");
