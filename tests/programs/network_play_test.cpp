@@ -3,6 +3,7 @@
 // the state that a program writes on SIGUSR1 ("pyrelle-state.txt"); what a player sees, from
 // screen shots and the error box's text on standard error.
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -304,8 +305,7 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
     };
     const auto start = stateOf(host);
     ASSERT_TRUE(start);
-    const char* towardsHost =
-        start->figures.at(0).y < start->figures.at(hostId).y ? "Down" : "Up";
+    const char* towardsHost = start->figures.at(0).y < start->figures.at(hostId).y ? "Down" : "Up";
     EXPECT_TRUE(holdUntil(guest, towardsHost, host, [&](const MatchState& s) {
         return virusOf(s.figures.at(hostId)) != "-1";
     }));
@@ -472,8 +472,13 @@ TEST_F(NetworkPlayTest, JoiningProgramThatLosesItsHostSaysSo) {
     Machine guest = join("guest");
     kill(host.run.pid, SIGKILL);
     EXPECT_EQ(exitOf(guest, 45s), 1);
-    EXPECT_EQ(readFile(guest.run.stderrPath),
-              "Super Pyrelle Error: The connection has been lost\n");
+    // Whichever notices first: the link's own time-out, which grows with the round trips it has
+    // seen (on a busy machine past ten seconds), or the game's ten seconds without a packet.
+    EXPECT_THAT(readFile(guest.run.stderrPath),
+                ::testing::AnyOf(
+                    "Super Pyrelle Error: The connection has been lost\n",
+                    "Super Pyrelle Error: Server is not responding - no game packets have been "
+                    "received for 10 seconds.  This is tantamount to disconnection.\n"));
 }
 
 TEST_F(NetworkPlayTest, JoiningProgramWithoutAHostGivesUpAfterFiveSeconds) {

@@ -74,12 +74,22 @@ void holdKey(const std::string& window, const std::string& key, std::chrono::mil
 
 bool holdKeyUntil(const std::string& window, const std::string& key,
                   const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    commandOutput("timeout 20 xdotool windowfocus --sync " + window + settleAfterFocus +
-                  " keydown " + key + " 2>/dev/null");
+    // The focus and the key go again every few seconds: on a busy machine the focus may not be
+    // confirmed within the command's time, and then no key went down.
+    auto focusAndPress = [&] {
+        commandOutput("timeout 20 xdotool windowfocus --sync " + window + settleAfterFocus +
+                      " keydown " + key + " 2>/dev/null");
+    };
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto pressAgain = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    focusAndPress();
     bool held = condition();
     while (!held && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (std::chrono::steady_clock::now() >= pressAgain) {
+            focusAndPress();
+            pressAgain = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        }
         held = condition();
     }
     // The key goes up wherever the focus is: a key left down would walk on in the next steps.
