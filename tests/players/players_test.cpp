@@ -134,9 +134,10 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
 // One press of F1 as a player makes it, held for a fifth of a second (a dozen fixed steps):
 // the screen switches once, and shows the geometry within the limit.
 bool pressF1(const std::string& window, const std::string& geometry) {
-    commandOutput("timeout 20 xdotool windowfocus --sync " + window +
-                  " sleep 0.25 keydown F1 sleep 0.2 keyup F1 2>/dev/null");
-    return waitFor([&] { return geometryOf(window) == geometry; }, 60s);
+    // A busy program may miss a short press: F1 goes again when the window has not changed
+    // within twenty seconds, long enough that a press that acted is not taken back.
+    return pressKeyUntil(
+        window, "F1", [&] { return geometryOf(window) == geometry; }, 60s, 20s);
 }
 
 TEST_F(PlayerTest, F1GoesToFullScreenAndBackToTheWindowsPlaceAndSize) {

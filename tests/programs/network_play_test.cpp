@@ -157,6 +157,20 @@ protected:
             limit);
     }
 
+    // Fires with the key on the player's window (a homing bomb) until the judge's state meets the
+    // test, and answers whether it did. A busy program may miss a press; one that acted is not
+    // pressed again, since its outcome is looked for for twenty seconds.
+    template <class Test>
+    bool fireUntil(const Machine& player, const std::string& key, const Machine& judge, Test test) {
+        return pressKeyUntil(
+            player.window, key,
+            [&] {
+                const auto state = stateOf(judge);
+                return state && test(*state);
+            },
+            60s, 20s);
+    }
+
     // Holds the key on the player's window until the judge's state meets the test, and answers
     // whether it did: a walk's outcome, not its time, ends it.
     template <class Test>
@@ -227,13 +241,11 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
 
     // The guest fires a homing bomb at its first target, the host's figure; the host picks the
     // guest as its target and fires back. Each hit shows on both machines.
-    pressKey(guest.window, "h");
-    EXPECT_TRUE(waitForState(
-        host, [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }, 60s));
+    EXPECT_TRUE(fireUntil(guest, "h", host,
+                          [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
     pressKey(host.window, "Tab");
-    pressKey(host.window, "h");
-    EXPECT_TRUE(waitForState(
-        guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }, 60s));
+    EXPECT_TRUE(
+        fireUntil(host, "h", guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }));
     EXPECT_EQ(waitForAgreement(host, guest), "");
 
     // The guest quits: the host unlists it and its figure dies there (a player who left).
@@ -270,10 +282,9 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
     // The host's three homing bombs, each after the guest's invincibility has run out.
     pressKey(host.window, "Tab");
     for (int hp = 2; hp >= 0; --hp) {
-        pressKey(host.window, "h");
-        EXPECT_TRUE(waitForState(
-            guest, [&](const MatchState& s) { return s.figures.at(0).hp == hp; }, 60s))
-            << hp;
+        EXPECT_TRUE(fireUntil(host, "h", guest, [&](const MatchState& s) {
+            return s.figures.at(0).hp == hp;
+        })) << hp;
         EXPECT_EQ(waitForAgreement(host, guest), "") << hp;
         if (hp > 0) {
             EXPECT_TRUE(waitForHarm(host, 0)) << hp;
@@ -396,14 +407,9 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
     // show only as the host's won round.
     pressKey(host.window, "Tab");
     for (int hp = 2; hp >= 0; --hp) {
-        pressKey(host.window, "h");
-        EXPECT_TRUE(waitForState(
-            host,
-            [&](const MatchState& s) {
-                return s.figures.at(0).hp == hp || (hp == 0 && s.wins.count(hostId));
-            },
-            60s))
-            << hp;
+        EXPECT_TRUE(fireUntil(host, "h", host, [&](const MatchState& s) {
+            return s.figures.at(0).hp == hp || (hp == 0 && s.wins.count(hostId));
+        })) << hp;
         if (hp > 0) {
             EXPECT_TRUE(waitForHarm(host, 0)) << hp;
         }
@@ -647,7 +653,8 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     EXPECT_EQ(sameMatch(), "");
 
     // The guest's homing bomb hits the host's figure.
-    pressKey(guest.window, "h");
+    EXPECT_TRUE(fireUntil(guest, "h", host,
+                          [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
     EXPECT_TRUE(bothHold([](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
     EXPECT_EQ(sameMatch(), "");
 
@@ -658,7 +665,9 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
         if (hp < 2) {
             EXPECT_TRUE(waitForHarm(host, 0)) << hp;
         }
-        pressKey(host.window, "h");
+        EXPECT_TRUE(fireUntil(host, "h", host, [hp](const MatchState& s) {
+            return s.figures.at(0).hp == hp;
+        })) << hp;
         EXPECT_TRUE(bothHold([hp](const MatchState& s) {
             return s.figures.at(0).hp == hp && s.figures.at(0).dead == (hp == 0);
         })) << hp;

@@ -98,12 +98,13 @@ bool holdKeyUntil(const std::string& window, const std::string& key,
 }
 
 bool pressKeyUntil(const std::string& window, const std::string& key,
-                   const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+                   const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                   std::chrono::milliseconds lookAfterEach) {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     do {
         pressKey(window, key);
-        const auto lookUntil = std::min(deadline, std::chrono::steady_clock::now() + 5s);
+        const auto lookUntil = std::min(deadline, std::chrono::steady_clock::now() + lookAfterEach);
         do {
             if (condition()) return true;
             std::this_thread::sleep_for(100ms);

@@ -34,11 +34,14 @@ void holdKey(const std::string& window, const std::string& key, std::chrono::mil
 // whose outcome matters waits for that outcome: a busy program runs few fixed steps in a time.
 bool holdKeyUntil(const std::string& window, const std::string& key,
                   const std::function<bool()>& condition, std::chrono::milliseconds limit);
-// Presses the key (as pressKey) until the condition holds, looking for it for a few seconds after
-// each press, within the limit; answers whether it held. For keys that act when released, where a
-// press shorter than one pass of a busy program goes unseen.
+// Presses the key (as pressKey) until the condition holds, looking for it for a while after each
+// press (five seconds unless said), within the limit; answers whether it held. For keys whose
+// press a busy program may miss, where a press shorter than one of its passes goes unseen; a key
+// whose outcome takes time to show (a bomb's flight) looks for it long enough that a press that
+// acted is not pressed again.
 bool pressKeyUntil(const std::string& window, const std::string& key,
-                   const std::function<bool()>& condition, std::chrono::milliseconds limit);
+                   const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                   std::chrono::milliseconds lookAfterEach = std::chrono::seconds(5));
 // Holds Escape on the program's window until the program ends (a press shorter than a busy
 // program's frame goes unseen), and answers its exit code, or nullopt when it runs on past the
 // limit (it is then killed).

@@ -89,15 +89,17 @@ TEST(Mutex, IsRecursiveForItsOwnerAndBlocksOthersUntilFullyReleased) {
     ASSERT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
     ASSERT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
 
-    std::atomic<bool> acquired{false};
+    std::atomic<bool> tried{false}, acquired{false};
     std::thread other([&] {
         EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_TIMEOUT);
         EXPECT_FALSE(ReleaseMutex(mutex));  // not the owner
-        EXPECT_EQ(WaitForSingleObject(mutex, 5000), WAIT_OBJECT_0);
+        tried = true;
+        EXPECT_EQ(WaitForSingleObject(mutex, 60000), WAIT_OBJECT_0);
         acquired = true;
         ReleaseMutex(mutex);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Held until the other thread has tried it, however late that thread runs.
+    while (!tried.load()) std::this_thread::yield();
     EXPECT_TRUE(ReleaseMutex(mutex));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(acquired.load());  // still held once
@@ -113,7 +115,8 @@ DWORD returnParameter(LPVOID parameter) {
 }
 
 TEST(Thread, HandleSignalsWhenTheRoutineReturnsAndKeepsItsExitCode) {
-    HANDLE thread = CreateThread(nullptr, 0, returnParameter, reinterpret_cast<LPVOID>(42), 0, nullptr);
+    HANDLE thread =
+        CreateThread(nullptr, 0, returnParameter, reinterpret_cast<LPVOID>(42), 0, nullptr);
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
     DWORD exitCode = 0;
