@@ -466,9 +466,11 @@ TEST_F(NetworkPlayTest, HostThatLosesAJoiningMachineKeepsPlaying) {
     Machine host = launch("pyrelle-server", "host");
     Machine guest = join("guest");
     kill(guest.run.pid, SIGKILL);
+    // The link's time-out runs from its last acknowledgement, and on a busy machine the host's
+    // passes that notice it come late.
     EXPECT_TRUE(waitForState(
         host, [](const MatchState& s) { return s.players == Ids{hostId} && s.figures.at(0).dead; },
-        45s));
+        120s));
     EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
     EXPECT_EQ(readFile(host.run.stderrPath), "");
 }

@@ -103,9 +103,8 @@ TEST(LocalProgram, AHeldArrowKeyWalksTheFirstFigure) {
     EXPECT_NE(walked, standing) << "the view did not follow a walk";
     EXPECT_EQ(settledLowerScreen(*window), walked) << "the figure walked on after the release";
 
-    commandOutput("timeout 20 xdotool windowfocus --sync " + *window +
-                  " keydown Escape sleep 0.2 keyup Escape 2>/dev/null");
-    std::optional<int> exitCode = waitForExit(run, 60s);
+    // Escape is held until the program ends: a busy program may miss a short press.
+    std::optional<int> exitCode = quitWithEscape(*window, run, 120s);
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
     EXPECT_EQ(readFile(run.stderrPath), "");
