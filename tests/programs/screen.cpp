@@ -53,15 +53,16 @@ Shot shoot(const std::string& window) {
 }
 
 void pressKey(const std::string& window, const std::string& key) {
-    // Held for a while, so that the game's fixed steps see it down.
-    holdKey(window, key, std::chrono::milliseconds(200));
+    // Held for a while, so that the game's fixed steps see it down (under the X server's
+    // auto-repeat delay, so that it is one press).
+    holdKey(window, key, std::chrono::milliseconds(400));
 }
 
 namespace {
 
 // The game takes the keyboard back in its next pass after the focus comes: a key pressed at once
 // would go unseen.
-const char* const settleAfterFocus = " sleep 0.25";
+const char* const settleAfterFocus = " sleep 0.5";
 
 }  // namespace
 
@@ -74,22 +75,12 @@ void holdKey(const std::string& window, const std::string& key, std::chrono::mil
 
 bool holdKeyUntil(const std::string& window, const std::string& key,
                   const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    // The focus and the key go again every few seconds: on a busy machine the focus may not be
-    // confirmed within the command's time, and then no key went down.
-    auto focusAndPress = [&] {
-        commandOutput("timeout 20 xdotool windowfocus --sync " + window + settleAfterFocus +
-                      " keydown " + key + " 2>/dev/null");
-    };
+    commandOutput("timeout 20 xdotool windowfocus --sync " + window + settleAfterFocus +
+                  " keydown " + key + " 2>/dev/null");
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto pressAgain = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    focusAndPress();
     bool held = condition();
     while (!held && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (std::chrono::steady_clock::now() >= pressAgain) {
-            focusAndPress();
-            pressAgain = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        }
         held = condition();
     }
     // The key goes up wherever the focus is: a key left down would walk on in the next steps.
