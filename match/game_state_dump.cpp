@@ -1,6 +1,6 @@
 // What this machine holds of the match, written as plain text for comparing machines: the map,
-// the listed players, each player's wins, and each figure's life, place, invincibility, values
-// and virus.
+// the listed players, each player's wins, and each figure's life, place, invincibility, whether
+// this machine's player targets it, values and virus.
 #include <ostream>
 
 #include "game.h"
@@ -19,7 +19,8 @@ void Game::writeState(std::ostream& out) {
         figure->getStats(stats);
         const Rect& rect = *figure->getPosition();
         out << "figure " << id << " dead " << figure->isDead() << " hp " << stats.hp << " x "
-            << rect.x << " y " << rect.y << " invincible " << figure->isInvincible() << " speed "
+            << rect.x << " y " << rect.y << " invincible " << figure->isInvincible() << " targeted " << figure->isTargeted()
+            << " speed "
             << stats.speed << " maxBombs " << stats.maxBombs << " blastSize " << stats.blastSize
             << " maxPower " << stats.maxPower << " numHoming " << stats.numHoming << " bombSize "
             << stats.bombSize << " virus "

@@ -79,6 +79,8 @@ public:
     Character* getHomingTarget();
     void fireHomingBomb();
     void setTargeted(bool targeted);
+    // Whether this machine's player has the figure as the target of its homing bombs.
+    bool isTargeted();
 
     bool update(float dt) override;
     void onCollision(Entity* other) override;

@@ -71,3 +71,7 @@ void Character::fireHomingBomb() {
 void Character::setTargeted(bool value) {
     targeted = value;
 }
+
+bool Character::isTargeted() {
+    return targeted;
+}

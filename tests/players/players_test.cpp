@@ -94,15 +94,21 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
     ASSERT_EQ(start->figures.size(), 2u);
 
     // The first target is the player's own figure: Tab picks the other, whose homing bomb ends
-    // the round.
-    pressKey(window, "Tab");
-    pressKey(window, "h");
-    EXPECT_TRUE(waitFor(
+    // the round. A busy program may miss a press: each is pressed until its outcome shows.
+    EXPECT_TRUE(pressKeyUntil(
+        window, "Tab",
+        [&] {
+            const auto state = readMatchState(run.pid, where);
+            return state && state->figures.at(1).targeted;
+        },
+        60s, 20s));
+    EXPECT_TRUE(pressKeyUntil(
+        window, "h",
         [&] {
             const auto state = readMatchState(run.pid, where);
             return state && state->figures.at(1).dead && !state->figures.at(0).dead;
         },
-        60s));
+        60s, 20s));
     keepShot(window, shotName("death"));
     EXPECT_TRUE(waitFor(
         [&] {

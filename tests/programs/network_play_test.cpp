@@ -35,6 +35,10 @@ using Ids = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t hostId = 15;
 
+// How far a walk of the tests goes at least on the walker's machine, in tiles: far enough that
+// every machine, which agree to within a twentieth of a tile, sees it beyond half a tile.
+constexpr float walkedFar = 0.6f;
+
 // A flat field of 8 by 6 tiles with three spawn points at least three tiles apart: one explosion
 // never reaches two figures, and a homing bomb walks the way between two in under two seconds.
 // Above each spawn point lies an extra bomb, below each one more speed.
@@ -171,6 +175,18 @@ protected:
             60s, 20s);
     }
 
+    // Presses Tab on the player's window until its machine has the figure as the target of its
+    // homing bombs, and answers whether it did; a busy program may miss a press.
+    bool target(const Machine& player, int figure) {
+        return pressKeyUntil(
+            player.window, "Tab",
+            [&] {
+                const auto state = stateOf(player);
+                return state && state->figures.count(figure) && state->figures.at(figure).targeted;
+            },
+            60s, 20s);
+    }
+
     // Holds the key on the player's window until the judge's state meets the test, and answers
     // whether it did: a walk's outcome, not its time, ends it.
     template <class Test>
@@ -190,6 +206,14 @@ protected:
     bool waitForHarm(const Machine& host, int player) {
         return waitForState(
             host, [player](const MatchState& s) { return !s.figures.at(player).invincible; }, 60s);
+    }
+
+    // What each machine holds of the match now, as it writes it, for a failure's message.
+    std::string statesNow(const Machine& host, const Machine& guest) {
+        stateOf(host);
+        stateOf(guest);
+        return "the host holds\n" + readFile((host.directory / "pyrelle-state.txt").string()) +
+               "the guest holds\n" + readFile((guest.directory / "pyrelle-state.txt").string());
     }
 
     // The program ends within the limit; answers its exit code, or -1.
@@ -223,9 +247,10 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     EXPECT_EQ(waitForAgreement(host, guest), "");
 
     // Each walks, the guest over an extra bomb; each machine sees both walks end in the same
-    // places.
-    EXPECT_TRUE(holdUntil(guest, "Up", host, [&](const MatchState& s) {
-        return s.figures.at(0).y < start->figures.at(0).y - 0.5f &&
+    // places. A walk is judged on the walker's own machine: another one walks a remote figure on
+    // between two of its reports, a little past where its player stopped it.
+    EXPECT_TRUE(holdUntil(guest, "Up", guest, [&](const MatchState& s) {
+        return s.figures.at(0).y < start->figures.at(0).y - walkedFar &&
                s.figures.at(0).values.find("maxBombs 2") != std::string::npos;
     }));
     EXPECT_TRUE(holdUntil(host, "Down", host, [&](const MatchState& s) {
@@ -237,15 +262,18 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     EXPECT_LT(walked->figures.at(0).y, start->figures.at(0).y - 0.5f) << "the guest walked";
     EXPECT_GT(walked->figures.at(hostId).y, start->figures.at(hostId).y + 0.5f);
     // The guest walked over an extra bomb and took it, on both machines.
-    EXPECT_NE(walked->figures.at(0).values.find("maxBombs 2"), std::string::npos);
+    EXPECT_NE(walked->figures.at(0).values.find("maxBombs 2"), std::string::npos)
+        << statesNow(host, guest);
 
     // The guest fires a homing bomb at its first target, the host's figure; the host picks the
     // guest as its target and fires back. Each hit shows on both machines.
     EXPECT_TRUE(fireUntil(guest, "h", host,
-                          [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
-    pressKey(host.window, "Tab");
+                          [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }))
+        << statesNow(host, guest);
+    EXPECT_TRUE(target(host, 0));
     EXPECT_TRUE(
-        fireUntil(host, "h", guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }));
+        fireUntil(host, "h", guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }))
+        << statesNow(host, guest);
     EXPECT_EQ(waitForAgreement(host, guest), "");
 
     // The guest quits: the host unlists it and its figure dies there (a player who left).
@@ -280,7 +308,7 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
     Machine host = launch("pyrelle-server", "host");
     Machine guest = join("guest");
     // The host's three homing bombs, each after the guest's invincibility has run out.
-    pressKey(host.window, "Tab");
+    EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
         EXPECT_TRUE(fireUntil(host, "h", guest, [&](const MatchState& s) {
             return s.figures.at(0).hp == hp;
@@ -405,7 +433,7 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
     // The host's homing bombs end the first guest's round; the next one places all three. Each
     // goes once the last has hit and the figure's invincibility has run out; the third's hit may
     // show only as the host's won round.
-    pressKey(host.window, "Tab");
+    EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
         EXPECT_TRUE(fireUntil(host, "h", host, [&](const MatchState& s) {
             return s.figures.at(0).hp == hp || (hp == 0 && s.wins.count(hostId));
@@ -418,14 +446,14 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
     EXPECT_TRUE(waitForState(
         host, [](const MatchState& s) { return s.figures.size() == 3; }, 60s));
 
-    // Each guest walks; the other guest sees the walk through the host.
+    // Each guest walks, judged on its own machine; the other guest sees the walk through the host.
     const auto before = stateOf(host);
     ASSERT_TRUE(before);
-    EXPECT_TRUE(holdUntil(first, "Up", host, [&](const MatchState& s) {
-        return s.figures.at(0).y < before->figures.at(0).y - 0.5f;
+    EXPECT_TRUE(holdUntil(first, "Up", first, [&](const MatchState& s) {
+        return s.figures.at(0).y < before->figures.at(0).y - walkedFar;
     }));
-    EXPECT_TRUE(holdUntil(second, "Down", host, [&](const MatchState& s) {
-        return s.figures.at(1).y > before->figures.at(1).y + 0.5f;
+    EXPECT_TRUE(holdUntil(second, "Down", second, [&](const MatchState& s) {
+        return s.figures.at(1).y > before->figures.at(1).y + walkedFar;
     }));
     EXPECT_EQ(waitForAgreement(host, first), "");
     const auto after = stateOf(host);
@@ -662,7 +690,7 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
 
     // The host's three, each once the last hit shows on both machines and the guest's figure is
     // no longer invincible: the third kills it on both.
-    pressKey(host.window, "Tab");
+    EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
         if (hp < 2) {
             EXPECT_TRUE(waitForHarm(host, 0)) << hp;

@@ -31,7 +31,7 @@ MatchState parse(std::istream& in) {
             FigureState figure;
             std::string name;
             words >> id >> name >> figure.dead >> name >> figure.hp >> name >> figure.x >> name >>
-                figure.y >> name >> figure.invincible;
+                figure.y >> name >> figure.invincible >> name >> figure.targeted;
             std::getline(words, figure.values);
             state.figures[id] = figure;
         }

@@ -18,6 +18,8 @@ struct FigureState {
     // Whether a hit would be taken without harm now; left out of comparisons, since a joining
     // machine learns of a hit, and starts its invincibility, a network delay after the host.
     bool invincible = false;
+    // Whether the machine's player has it as its homing bombs' target; each player picks its own.
+    bool targeted = false;
     // The figure's other values (speed, bombs, blast, power, homing bombs, bomb size), as written.
     std::string values;
 };
