@@ -121,13 +121,12 @@ TEST_F(PlayerTest, LocalRoundPlaysToADeathAndTheNextBeginsTheNumberKeysChangeThe
     keepShot(window, shotName("next_round"));
 
     for (const int map : {3, 0}) {
-        pressKey(window, std::to_string(map));
-        EXPECT_TRUE(waitFor(
-            [&] {
-                const auto state = readMatchState(run.pid, where);
-                return state && state->map == map;
-            },
-            60s))
+        EXPECT_TRUE(pressKeyUntil(window, std::to_string(map),
+                                  [&] {
+                                      const auto state = readMatchState(run.pid, where);
+                                      return state && state->map == map;
+                                  },
+                                  60s))
             << "map " << map;
         keepShot(window, shotName("map" + std::to_string(map)));
     }
