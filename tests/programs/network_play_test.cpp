@@ -216,6 +216,16 @@ protected:
                "the guest holds\n" + readFile((guest.directory / "pyrelle-state.txt").string());
     }
 
+    // Whether the program still runs or how it ended, and what it wrote on standard error.
+    static std::string howItRuns(const Machine& machine) {
+        int status = 0;
+        std::string how = "still running";
+        if (waitpid(machine.run.pid, &status, WNOHANG) == machine.run.pid)
+            how = WIFEXITED(status) ? "ended with " + std::to_string(WEXITSTATUS(status))
+                                    : "ended by signal " + std::to_string(WTERMSIG(status));
+        return how + "; said: " + readFile(machine.run.stderrPath);
+    }
+
     // The program ends within the limit; answers its exit code, or -1.
     int exitOf(const Machine& machine, std::chrono::milliseconds limit = 60s) {
         return waitForExit(machine.run, limit).value_or(-1);
@@ -665,7 +675,8 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
         return ::testing::AssertionFailure()
                << "the host holds\n"
                << readFile((host.directory / "pyrelle-state.txt").string()) << "the guest holds\n"
-               << readFile((guest.directory / "pyrelle-state.txt").string());
+               << readFile((guest.directory / "pyrelle-state.txt").string())
+               << "the host: " << howItRuns(host) << "\nthe guest: " << howItRuns(guest);
     };
     ASSERT_EQ(sameMatch(), "");
 
