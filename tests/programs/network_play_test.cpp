@@ -208,12 +208,17 @@ protected:
             host, [player](const MatchState& s) { return !s.figures.at(player).invincible; }, 60s);
     }
 
-    // What each machine holds of the match now, as it writes it, for a failure's message.
+    // What each machine wrote of the match when it was last asked, for a failure's message.
+    static std::string writtenStates(const Machine& host, const Machine& guest) {
+        return "the host holds\n" + readFile((host.directory / "pyrelle-state.txt").string()) +
+               "the guest holds\n" + readFile((guest.directory / "pyrelle-state.txt").string());
+    }
+
+    // What each machine holds of the match now.
     std::string statesNow(const Machine& host, const Machine& guest) {
         stateOf(host);
         stateOf(guest);
-        return "the host holds\n" + readFile((host.directory / "pyrelle-state.txt").string()) +
-               "the guest holds\n" + readFile((guest.directory / "pyrelle-state.txt").string());
+        return writtenStates(host, guest);
     }
 
     // Whether the program still runs or how it ended, and what it wrote on standard error.
@@ -673,10 +678,8 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
         if (waitForState(host, met, 60s) && waitForState(guest, met, 60s))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << "the host holds\n"
-               << readFile((host.directory / "pyrelle-state.txt").string()) << "the guest holds\n"
-               << readFile((guest.directory / "pyrelle-state.txt").string())
-               << "the host: " << howItRuns(host) << "\nthe guest: " << howItRuns(guest);
+               << writtenStates(host, guest) << "the host: " << howItRuns(host)
+               << "\nthe guest: " << howItRuns(guest);
     };
     ASSERT_EQ(sameMatch(), "");
 
