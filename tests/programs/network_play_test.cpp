@@ -161,11 +161,12 @@ protected:
             limit);
     }
 
-    // Fires with the key on the player's window (a homing bomb) until the judge's state meets the
-    // test, and answers whether it did. A busy program may miss a press; one that acted is not
-    // pressed again, since its outcome is looked for for twenty seconds.
+    // Presses the key on the player's window (a homing bomb's, the target's) until the judge's
+    // state meets the test, and answers whether it did. A busy program may miss a press; one that
+    // acted is not pressed again, since its outcome is looked for for twenty seconds.
     template <class Test>
-    bool fireUntil(const Machine& player, const std::string& key, const Machine& judge, Test test) {
+    bool pressUntil(const Machine& player, const std::string& key, const Machine& judge,
+                    Test test) {
         return pressKeyUntil(
             player.window, key,
             [&] {
@@ -176,15 +177,11 @@ protected:
     }
 
     // Presses Tab on the player's window until its machine has the figure as the target of its
-    // homing bombs, and answers whether it did; a busy program may miss a press.
+    // homing bombs, and answers whether it did.
     bool target(const Machine& player, int figure) {
-        return pressKeyUntil(
-            player.window, "Tab",
-            [&] {
-                const auto state = stateOf(player);
-                return state && state->figures.count(figure) && state->figures.at(figure).targeted;
-            },
-            60s, 20s);
+        return pressUntil(player, "Tab", player, [figure](const MatchState& s) {
+            return s.figures.count(figure) && s.figures.at(figure).targeted;
+        });
     }
 
     // Holds the key on the player's window until the judge's state meets the test, and answers
@@ -282,13 +279,13 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
 
     // The guest fires a homing bomb at its first target, the host's figure; the host picks the
     // guest as its target and fires back. Each hit shows on both machines.
-    EXPECT_TRUE(fireUntil(guest, "h", host,
-                          [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }))
-        << statesNow(host, guest);
+    EXPECT_TRUE(pressUntil(guest, "h", host, [](const MatchState& s) {
+        return s.figures.at(hostId).hp == 2;
+    })) << statesNow(host, guest);
     EXPECT_TRUE(target(host, 0));
-    EXPECT_TRUE(
-        fireUntil(host, "h", guest, [](const MatchState& s) { return s.figures.at(0).hp == 2; }))
-        << statesNow(host, guest);
+    EXPECT_TRUE(pressUntil(host, "h", guest, [](const MatchState& s) {
+        return s.figures.at(0).hp == 2;
+    })) << statesNow(host, guest);
     EXPECT_EQ(waitForAgreement(host, guest), "");
 
     // The guest quits: the host unlists it and its figure dies there (a player who left).
@@ -325,7 +322,7 @@ TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
     // The host's three homing bombs, each after the guest's invincibility has run out.
     EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
-        EXPECT_TRUE(fireUntil(host, "h", guest, [&](const MatchState& s) {
+        EXPECT_TRUE(pressUntil(host, "h", guest, [&](const MatchState& s) {
             return s.figures.at(0).hp == hp;
         })) << hp;
         EXPECT_EQ(waitForAgreement(host, guest), "") << hp;
@@ -450,7 +447,7 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
     // show only as the host's won round.
     EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
-        EXPECT_TRUE(fireUntil(host, "h", host, [&](const MatchState& s) {
+        EXPECT_TRUE(pressUntil(host, "h", host, [&](const MatchState& s) {
             return s.figures.at(0).hp == hp || (hp == 0 && s.wins.count(hostId));
         })) << hp;
         if (hp > 0) {
@@ -697,8 +694,8 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     EXPECT_EQ(sameMatch(), "");
 
     // The guest's homing bomb hits the host's figure.
-    EXPECT_TRUE(fireUntil(guest, "h", host,
-                          [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
+    EXPECT_TRUE(pressUntil(guest, "h", host,
+                           [](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
     EXPECT_TRUE(bothHold([](const MatchState& s) { return s.figures.at(hostId).hp == 2; }));
     EXPECT_EQ(sameMatch(), "");
 
@@ -709,7 +706,7 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
         if (hp < 2) {
             EXPECT_TRUE(waitForHarm(host, 0)) << hp;
         }
-        EXPECT_TRUE(fireUntil(host, "h", host, [hp](const MatchState& s) {
+        EXPECT_TRUE(pressUntil(host, "h", host, [hp](const MatchState& s) {
             return s.figures.at(0).hp == hp;
         })) << hp;
         EXPECT_TRUE(bothHold([hp](const MatchState& s) {
