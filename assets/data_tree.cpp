@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "art.h"
 #include "byte_writer.h"
@@ -69,8 +70,17 @@ void writeDataTree(const std::string& folder, const std::vector<ImageGroup>& ima
             }
         }
     for (const SoundFile& sound : makeSounds()) writeFile(root + sound.path, encodeWave(sound.samples));
+    writeSettingsIfMissing(folder);
     // Last, so that the build, which takes this file for the whole tree, sees only complete trees.
-    writeTextFile(root + "pyrelle.cfg", makeConfig());
+    writeTextFile(root + dataMarker,
+                  "The game's data in this folder was written by pyrelle-assets. The build writes it "
+                  "anew when this file is missing or older than the generator; pyrelle.cfg, the "
+                  "settings, is only written where it is missing.\n");
+}
+
+void writeSettingsIfMissing(const std::string& folder) {
+    const std::string settings = folder + "/pyrelle.cfg";
+    if (!std::filesystem::exists(settings)) writeTextFile(settings, makeConfig());
 }
 
 Image contactSheet(const std::vector<ImageGroup>& images) {
