@@ -1,5 +1,6 @@
 #include "config_file.h"
 
+#include <cstdio>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -59,7 +60,7 @@ void lookUp(const std::string* value, T& out, const T& defaultValue, Parse parse
 
 }  // namespace
 
-ConfigFile::ConfigFile(const std::string& fileName) {
+ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) {
     std::ifstream file(fileName);
     std::string section;
     std::string line;
@@ -111,4 +112,42 @@ void ConfigFile::get(const std::string& section, const std::string& key, std::st
 void ConfigFile::get(const std::string& section, const std::string& key, std::string& out,
                      const char* defaultValue) const {
     get(section, key, out, std::string(defaultValue));
+}
+
+template <typename T>
+void ConfigFile::getNumberOf(const std::string& section, const std::string& key, T& out,
+                             T defaultValue, const NumberRange& range) const {
+    const std::string* value = find(section, key);
+    T parsed{};
+    const bool number = value != nullptr && parseNumber(*value, parsed);
+    if (number && range.holds(static_cast<double>(parsed))) {
+        out = parsed;
+        return;
+    }
+    out = defaultValue;
+    if (value == nullptr || !named.emplace(section, key).second) return;
+    std::ostringstream message;
+    message.imbue(std::locale::classic());
+    message << fileName << ": ";
+    if (section.empty())
+        message << "key \"" << key << "\" before any section";
+    else
+        message << "section \"" << section << "\", key \"" << key << "\"";
+    message << ": \"" << trimmed(*value) << "\" ";
+    if (number)
+        message << "lies outside what the game can play with (" << range.describe() << ")";
+    else
+        message << "is no number";
+    message << "; the game plays with " << defaultValue << "\n";
+    std::fputs(message.str().c_str(), stderr);
+}
+
+void ConfigFile::getNumber(const std::string& section, const std::string& key, float& out,
+                           float defaultValue, const NumberRange& range) const {
+    getNumberOf(section, key, out, defaultValue, range);
+}
+
+void ConfigFile::getNumber(const std::string& section, const std::string& key, int& out,
+                           int defaultValue, const NumberRange& range) const {
+    getNumberOf(section, key, out, defaultValue, range);
 }

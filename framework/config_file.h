@@ -1,10 +1,15 @@
 // The configuration read once from "pyrelle.cfg": sections of key and value texts, parsed only
 // when looked up. A lookup of a missing section or key gives the default; a value that does not
-// parse leaves the caller's variable as it was.
+// parse leaves the caller's variable as it was. The game takes its numbers with getNumber, which
+// also holds them to what the game can play with.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+
+#include "number_range.h"
 
 class ConfigFile {
 public:
@@ -21,11 +26,26 @@ public:
     void get(const std::string& section, const std::string& key, std::string& out,
              const char* defaultValue) const;
 
+    // A number as the game takes it: read as get reads it, but a value that is no number or lies
+    // outside the range gives the default too, and standard error names the file, the section,
+    // the key and the value (once for each key). A missing key gives the default in silence.
+    void getNumber(const std::string& section, const std::string& key, float& out,
+                   float defaultValue, const NumberRange& range) const;
+    void getNumber(const std::string& section, const std::string& key, int& out, int defaultValue,
+                   const NumberRange& range) const;
+
 private:
     // The value text of a key, or null when the section or the key is missing.
     const std::string* find(const std::string& section, const std::string& key) const;
 
+    template <typename T>
+    void getNumberOf(const std::string& section, const std::string& key, T& out, T defaultValue,
+                     const NumberRange& range) const;
+
+    std::string fileName;
     std::map<std::string, std::map<std::string, std::string>> sections;
+    // The section and key of every value named on standard error so far.
+    mutable std::set<std::pair<std::string, std::string>> named;
 };
 
 bool isBlank(char c);

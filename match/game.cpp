@@ -42,7 +42,7 @@ Game::Game(ProgramRole role)
     // The three role keys of the section are not read: the program's role fixes the flags.
     int clientNum = 1;
     std::string connectIP = "127.0.0.1";
-    config->get("Network", "clientNum", clientNum, 1);
+    config->getNumber("Network", "clientNum", clientNum, 1, NumberRange::any());
     config->get("Network", "connectIP", connectIP, "127.0.0.1");
 
     localGame = role == ProgramRole::Local;

@@ -36,7 +36,7 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
     clientWidth = 800;
     clientHeight = 600;
     int fullscreen = 0;
-    config->get("", "fullscreen", fullscreen, 0);
+    config->getNumber("", "fullscreen", fullscreen, 0, NumberRange::any());
     gameWindow->setWindowed(fullscreen == 0);
     gameWindow->registerClass(hInstance, "Super Pyrelle");
     if (!gameWindow->create(hInstance, nCmdShow, "Super Pyrelle", "Super Pyrelle")) {
@@ -65,7 +65,7 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
 
     game = new Game(programRole);
     int startingMap = 0;
-    config->get("Game", "startingMap", startingMap, 0);
+    config->getNumber("Game", "startingMap", startingMap, 0, NumberRange::any());
     const bool loadFailed = game->loadMap(startingMap);
     if (loadFailed) throw TezException("Error loading the starting map.");
 

@@ -39,7 +39,7 @@ Rect heldInsideMap(Rect rect, Map& map) {
 }  // namespace
 
 void Character::loadStaticConfig(ConfigFile& configFile) {
-    configFile.get("Character", "invincibleTime", invincibleTime, 3.0f);
+    configFile.getNumber("Character", "invincibleTime", invincibleTime, 3.0f, NumberRange::any());
 }
 
 Character::Character(const Rect& spawn, int direction, int wins)
@@ -100,16 +100,24 @@ Character::~Character() {
 }
 
 void Character::loadConfig() {
-    config->get("Character", "blastSize", stats.blastSize, 2.0f);
-    config->get("Character", "detonationDelay", stats.detonationDelay, 5.0f);
-    config->get("Character", "hp", stats.hp, 1);
-    config->get("Character", "maxBombs", stats.maxBombs, 1);
-    config->get("Character", "maxPower", stats.maxPower, 1.0f);
-    config->get("Character", "speed", stats.speed, 3.0f);
-    config->get("Character", "powerRate", stats.powerRate, 0.5f);
-    config->get("Character", "numHoming", stats.numHoming, 50);
-    config->get("Character", "homingSpeed", stats.homingSpeed, 3.0f);
-    config->get("Character", "bombSize", stats.bombSize, 1);
+    // What a figure can play with: it lives, walks, charges a throw past the idle power and stays
+    // within the caps that hold its power-ups; a blast fits the byte that carries it to the other
+    // machines; a bomb size is one of the size classes. The default numHoming lies over its cap.
+    config->getNumber("Character", "blastSize", stats.blastSize, 2.0f,
+                      NumberRange::atLeast(0, 255));
+    config->getNumber("Character", "detonationDelay", stats.detonationDelay, 5.0f,
+                      NumberRange::any());
+    config->getNumber("Character", "hp", stats.hp, 1, NumberRange::atLeast(1, hpCap));
+    config->getNumber("Character", "maxBombs", stats.maxBombs, 1,
+                      NumberRange::atLeast(0, maxBombsCap));
+    config->getNumber("Character", "maxPower", stats.maxPower, 1.0f,
+                      NumberRange::above(idleThrowPower, maxPowerCap));
+    config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0, speedCap));
+    config->getNumber("Character", "powerRate", stats.powerRate, 0.5f, NumberRange::above(0));
+    config->getNumber("Character", "numHoming", stats.numHoming, 50, NumberRange::atLeast(0));
+    config->getNumber("Character", "homingSpeed", stats.homingSpeed, 3.0f, NumberRange::above(0));
+    config->getNumber("Character", "bombSize", stats.bombSize, 1,
+                      NumberRange::atLeast(1, bombSizeCap));
 }
 
 void Character::setColour(int index) {

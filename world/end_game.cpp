@@ -16,5 +16,5 @@ bool EndGame::update(float dt) {
 }
 
 void EndGame::loadStaticConfig(ConfigFile* config) {
-    config->get("EndGame", "timeToReset", timeToReset, 5.0f);
+    config->getNumber("EndGame", "timeToReset", timeToReset, 5.0f, NumberRange::any());
 }

@@ -31,8 +31,8 @@ constexpr int virusKinds = 6;
 }  // namespace
 
 void Powerup::loadStaticConfig(ConfigFile* config) {
-    config->get("Powerup", "respawnTime", respawnTime, 5.0f);
-    config->get("Powerup", "virusProb", virusProb, 10);
+    config->getNumber("Powerup", "respawnTime", respawnTime, 5.0f, NumberRange::any());
+    config->getNumber("Powerup", "virusProb", virusProb, 10, NumberRange::any());
 }
 
 Powerup::Powerup(const Rect& rect, float z, char kind)

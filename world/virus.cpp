@@ -33,10 +33,12 @@ CharacterStats negated(const CharacterStats& change) {
 }  // namespace
 
 void Virus::loadStaticConfig(ConfigFile& config) {
-    config.get("Virus", "lifeTime", lifeTime, 20.0f);
-    config.get("Virus", "slowSpeed", slowSpeed, 2.0f);
-    config.get("Virus", "delayTime", delayTime, 20.0f);
-    config.get("Virus", "weakPower", weakPower, 0.2f * 1.01f);
+    // The speed and the throw's top power that a virus sets are held as a figure's own are.
+    config.getNumber("Virus", "lifeTime", lifeTime, 20.0f, NumberRange::any());
+    config.getNumber("Virus", "slowSpeed", slowSpeed, 2.0f, NumberRange::above(0, speedCap));
+    config.getNumber("Virus", "delayTime", delayTime, 20.0f, NumberRange::any());
+    config.getNumber("Virus", "weakPower", weakPower, 0.2f * 1.01f,
+                     NumberRange::above(Character::idleThrowPower, maxPowerCap));
 }
 
 bool Virus::isOfKind(Virus* virus, VirusKind kind) {

@@ -116,6 +116,60 @@ TEST_F(ConfigFileTest, NumbersParseTheirLongestPrefixAndFailuresLeaveTheVariable
     EXPECT_FLOAT_EQ(f, 2.5f);
 }
 
+// The game's numbers: the reader's answer where it lies in the range; otherwise the default, with
+// the file, section, key and value named on standard error, once for each key. A missing key is
+// silent.
+TEST_F(ConfigFileTest, ANumberTheGameTakesOutsideItsRangeOrNoNumberGivesTheDefaultAndIsNamed) {
+    ConfigFile config = read(
+        "top=x\n[S]\nin=3\nlow=0\nhigh=6\nword= abc \nprefix=4 tiles\nhuge=99999999999\n"
+        "edge=0.2\nnear=0.21\nnegative=-5\n");
+    const std::string file = path.string() + ": ";
+    const std::string plays = "; the game plays with ";
+    const std::string hp = " lies outside what the game can play with (at least 1 and at most 5)";
+    const std::string power = " lies outside what the game can play with (above 0.2 and at most 1)";
+    const struct {
+        const char* section;
+        const char* key;
+        double expected;
+        std::string said;
+    } intCases[] = {
+        {"S", "in", 3, ""},
+        {"S", "prefix", 4, ""},  // the reader's longest leading number
+        {"S", "missing", 2, ""},
+        {"S", "low", 2, file + "section \"S\", key \"low\": \"0\"" + hp + plays + "2\n"},
+        {"S", "high", 2, file + "section \"S\", key \"high\": \"6\"" + hp + plays + "2\n"},
+        {"S", "word", 2, file + "section \"S\", key \"word\": \"abc\" is no number" + plays + "2\n"},
+        {"S", "huge", 2, file + "section \"S\", key \"huge\": \"99999999999\" is no number" + plays + "2\n"},
+        {"", "top", 2, file + "key \"top\" before any section: \"x\" is no number" + plays + "2\n"},
+        {"S", "word", 2, ""},  // named once
+    }, floatCases[] = {
+        {"S", "near", 0.21, ""},
+        {"S", "edge", 1, file + "section \"S\", key \"edge\": \"0.2\"" + power + plays + "1\n"},
+        {"S", "negative", 1, file + "section \"S\", key \"negative\": \"-5\"" + power + plays + "1\n"},
+    };
+    for (const auto& c : intCases) {
+        int value = -1;
+        ::testing::internal::CaptureStderr();
+        config.getNumber(c.section, c.key, value, 2, NumberRange::atLeast(1, 5));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.key;
+        EXPECT_EQ(value, c.expected) << c.key;
+    }
+    for (const auto& c : floatCases) {
+        float value = -1;
+        ::testing::internal::CaptureStderr();
+        config.getNumber(c.section, c.key, value, 1.0f, NumberRange::above(0.2f, 1.0f));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.key;
+        EXPECT_FLOAT_EQ(value, static_cast<float>(c.expected)) << c.key;
+    }
+    // Any number at all: only one that is no number is named.
+    float value = -1;
+    ::testing::internal::CaptureStderr();
+    config.getNumber("S", "negative", value, 1.0f, NumberRange::any());
+    config.getNumber("S", "prefix", value, 1.0f, NumberRange::any());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FLOAT_EQ(value, 4.0f);
+}
+
 TEST(ConfigFile, AMissingFileIsAnEmptyConfiguration) {
     ConfigFile config("/nonexistent/pyrelle.cfg");
     int value = 5;

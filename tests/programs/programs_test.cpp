@@ -40,6 +40,24 @@ bool says(const ProgramRun& run, const std::string& text, std::chrono::milliseco
     return true;
 }
 
+// The program's state once its main loop catches SIGUSR1 (whose default would end the program
+// still starting up), within the limit; a program without a window gives no other sign of it.
+std::optional<MatchState> stateOnceInItsLoop(const ProgramRun& run, const fs::path& directory,
+                                             std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const std::string status = "/proc/" + std::to_string(run.pid) + "/status";
+    for (;;) {
+        std::istringstream lines(readFile(status));
+        std::string line;
+        unsigned long long caught = 0;
+        while (std::getline(lines, line))
+            if (line.starts_with("SigCgt:")) caught = std::stoull(line.substr(7), nullptr, 16);
+        if (caught & (1ull << (SIGUSR1 - 1))) return readMatchState(run.pid, directory);
+        if (hasEnded(run) || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
 // Runs each program headless in the directory and expects it to end with status 1, having shown
 // exactly the one error box.
 void expectEachProgramFailsWith(const fs::path& directory, const std::string& errors) {
@@ -175,6 +193,32 @@ TEST_F(ProgramTest, ADamagedSoundOrMapEndsTheProgramWithItsReason) {
         EXPECT_EQ(*exitCode, 1);
         EXPECT_EQ(readFile(run.stderrPath), damage.errors);
     }
+}
+
+// Settings that make no sense are named with their file, section, key and value, and the figures
+// play with the defaults: alive, with 1 hit point and a speed of 3.
+TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefaults) {
+    copyGameData(directory);
+    std::ofstream(directory / "pyrelle.cfg", std::ios::trunc) << "[Character]\nhp=abc\nspeed=-5\n";
+    ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
+                                  {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    std::optional<MatchState> state = stateOnceInItsLoop(run, directory, 60s);
+    ASSERT_TRUE(state.has_value()) << readFile(run.stderrPath);
+    EXPECT_EQ(state->figures.size(), 2u);
+    for (const auto& [id, figure] : state->figures) {
+        EXPECT_FALSE(figure.dead) << id;
+        EXPECT_EQ(figure.hp, 1) << id;
+        EXPECT_NE(figure.values.find(" speed 3 "), std::string::npos) << id << figure.values;
+    }
+    kill(run.pid, SIGTERM);
+    std::optional<int> exitCode = waitForExit(run, 60s);
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_EQ(readFile(run.stderrPath),
+              "pyrelle.cfg: section \"Character\", key \"hp\": \"abc\" is no number; the game "
+              "plays with 1\n"
+              "pyrelle.cfg: section \"Character\", key \"speed\": \"-5\" lies outside what the "
+              "game can play with (above 0 and at most 5); the game plays with 3\n");
 }
 
 // A network namespace of the test's own, with its loopback up, so that the game's fixed ports are
