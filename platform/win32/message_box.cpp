@@ -4,20 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "win32_sdl.h"
+#include "window_internal.h"
 
 namespace {
 
-bool isHeadless(const char* driver) {
-    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 ||
-                                 std::strcmp(driver, "offscreen") == 0);
-}
-
 bool canShowBox() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return !isHeadless(SDL_GetCurrentVideoDriver());
-    if (isHeadless(std::getenv("SDL_VIDEODRIVER"))) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return !win32::isHeadlessDriver(SDL_GetCurrentVideoDriver());
+    if (win32::isHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 

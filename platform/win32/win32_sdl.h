@@ -10,8 +10,9 @@
 #include "win32.h"
 
 // Starts SDL's video and events subsystems once; they stay up until the process ends, since a
-// video driver that is shut down cannot always be started again in the same process. False when no
-// video driver can be had (no display).
+// video driver that is shut down cannot always be started again in the same process. False, with
+// the reason as SDL's error, when no video driver can be had: no display answers, and SDL's
+// headless drivers (dummy, offscreen) count only when SDL_VIDEODRIVER names one.
 bool win32AcquireVideo();
 
 // The SDL window of a window handle, or null.

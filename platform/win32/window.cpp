@@ -2,6 +2,8 @@
 // metrics around the SDL window, which is the client area; so AdjustWindowRect, CreateWindowExA
 // and GetWindowRect agree with each other whatever the desktop's own decorations are.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -41,6 +43,31 @@ std::map<Uint32, HWND>& windows() {
 std::mutex videoLock;
 bool videoStarted = false;
 
+// How a display variable stands, for the message that no display answers.
+std::string describe(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? std::string(variable) + "=\"" + value + "\""
+                            : std::string(variable) + " not set";
+}
+
+// Starts video and events. A headless driver counts only when SDL_VIDEODRIVER asked for it by
+// name (as tests do): where SDL fell back to one, the window would show nobody anything, so there
+// is no video, and the SDL error says which display variables were looked at.
+bool startVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((asked != nullptr && *asked != '\0') ||
+        !win32::isHeadlessDriver(SDL_GetCurrentVideoDriver()))
+        return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    const bool named =
+        std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SDL_SetError("there is no display to open a window on (%s, %s)%s", describe("DISPLAY").c_str(),
+                 describe("WAYLAND_DISPLAY").c_str(),
+                 named ? ": no X or Wayland server answers there" : "");
+    return false;
+}
+
 constexpr LONG frameBorder = 8;
 constexpr LONG captionHeight = 23;
 
@@ -70,6 +97,11 @@ std::vector<HWND> liveWindows() {
     return live;
 }
 
+bool isHeadlessDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
 RECT frameOf(DWORD style) {
     LONG border = (style & WS_THICKFRAME) ? frameBorder : (style & WS_CAPTION) ? 3 : 0;
     LONG caption = (style & WS_CAPTION) == WS_CAPTION ? captionHeight : 0;
@@ -80,7 +112,7 @@ RECT frameOf(DWORD style) {
 
 bool win32AcquireVideo() {
     std::lock_guard lock(videoLock);
-    if (!videoStarted) videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!videoStarted) videoStarted = startVideo();
     return videoStarted;
 }
 

@@ -28,6 +28,10 @@ HWND findWindow(Uint32 sdlWindowId);
 bool isWindow(HWND hwnd);
 std::vector<HWND> liveWindows();
 
+// Whether the SDL video driver shows nothing to anyone (dummy, offscreen): SDL falls back to
+// these when no display answers.
+bool isHeadlessDriver(const char* driver);
+
 // The window frame that a style adds around the client area.
 RECT frameOf(DWORD style);
 

@@ -337,6 +337,65 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
     }
 }
 
+// A display number on which no X server listens: no socket file of that number in /tmp/.X11-unix
+// (an abstract socket of the same name would belong to the test's own network namespace).
+std::string displayWithoutServer() {
+    for (int number = 97;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + n) && !fs::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+
+// Where no display answers and no video driver is asked for by name, SDL would fall back to a
+// headless driver and the program would play where nobody sees it: each program ends at start-up
+// instead, before the game (and the host's port), and says why. A headless driver asked for by
+// name still plays.
+TEST_F(ProgramTest, WithNoDisplayToOpenEachProgramSaysSoAndEndsUnlessAHeadlessDriverIsNamed) {
+    copyGameData(directory);
+    const std::string noServer = displayWithoutServer();
+    const struct {
+        const char* name;
+        std::optional<std::string> display;
+        std::string reason;
+    } cases[] = {
+        {"no display", std::nullopt, "(DISPLAY not set, WAYLAND_DISPLAY not set)"},
+        {"a display without a server", noServer,
+         "(DISPLAY=\"" + noServer +
+             "\", WAYLAND_DISPLAY not set): no X or Wayland server answers there"},
+    };
+    for (const auto& c : cases) {
+        for (const char* program : programs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + program);
+            ProgramRun run = startProgram(programPath(program), directory.string(),
+                                          {{"DISPLAY", c.display},
+                                           {"WAYLAND_DISPLAY", std::nullopt},
+                                           {"SDL_VIDEODRIVER", std::nullopt},
+                                           {"SDL_AUDIODRIVER", "dummy"}});
+            std::optional<int> exitCode = waitForExit(run, 60s);
+            ASSERT_TRUE(exitCode.has_value()) << "did not end: " << readFile(run.stderrPath);
+            EXPECT_EQ(*exitCode, 1);
+            // SDL's own complaints about the environment may come first.
+            const std::string said = readFile(run.stderrPath);
+            EXPECT_TRUE(said.ends_with(
+                "CreateWindowExA: no video: there is no display to open a window on " + c.reason +
+                "\nSuper Pyrelle Error: Error Creating Window\n"))
+                << said;
+        }
+    }
+    ProgramRun named = startProgram(programPath("pyrelle-local"), directory.string(),
+                                    {{"DISPLAY", std::nullopt},
+                                     {"WAYLAND_DISPLAY", std::nullopt},
+                                     {"SDL_VIDEODRIVER", "offscreen"},
+                                     {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_TRUE(stateOnceInItsLoop(named, directory, 60s).has_value())
+        << readFile(named.stderrPath);
+    kill(named.pid, SIGTERM);
+    std::optional<int> exitCode = waitForExit(named, 60s);
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_EQ(*exitCode, 0) << readFile(named.stderrPath);
+}
+
 TEST_F(ProgramTest, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     copyGameData(directory);
