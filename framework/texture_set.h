@@ -1,5 +1,6 @@
 // The numbered images of a folder: "<folder>/0.<extension>", 1, 2 ... up to the first number
-// that does not load. A file that is there but does not load is reported on standard error.
+// that does not load. A file that is there but does not load, and a missing first file, are
+// reported on standard error.
 #pragma once
 
 #include <string>

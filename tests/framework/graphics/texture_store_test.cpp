@@ -204,19 +204,25 @@ TEST_F(TextureStoreTest, SetEndsAtTheFirstMissingNumber) {
     struct Case {
         std::vector<int> present;
         std::vector<bool> loaded;  // for numbers 0, 1, 2 ...
+        std::string said;
     };
+    // A missing number after the first is the set's normal end: nothing to report. Without its
+    // first image the set has none.
     const Case cases[] = {
-        {{0, 1, 3}, {true, true, false, false}},
-        {{1, 2}, {false, false, false}},
-        {{0, 1, 2, 3, 4}, {true, true, true, true, true, false}},
+        {{0, 1, 3}, {true, true, false, false}, ""},
+        {{1, 2},
+         {false, false, false},
+         "Texture set \"grfx/tiles\" has no images: \"grfx/tiles/0.bmp\" is missing (the game's "
+         "data is looked up in the working directory \"" +
+             fs::current_path().string() + "\")\n"},
+        {{0, 1, 2, 3, 4}, {true, true, true, true, true, false}, ""},
     };
     for (const Case& c : cases) {
         fs::remove_all("grfx/tiles");
         for (int n : c.present) writeBmp("grfx/tiles/" + std::to_string(n) + ".bmp", 2, 2, n);
         ::testing::internal::CaptureStderr();
         TextureSet set("grfx/tiles", "bmp", device());
-        // The missing number is the set's normal end: nothing to report.
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
         for (size_t n = 0; n < c.loaded.size(); ++n) {
             SCOPED_TRACE(n);
             IDirect3DTexture8* texture = set.get(static_cast<int>(n));
