@@ -100,24 +100,24 @@ Character::~Character() {
 }
 
 void Character::loadConfig() {
-    // What a figure can play with: it lives, walks, charges a throw past the idle power and stays
-    // within the caps that hold its power-ups; a blast fits the byte that carries it to the other
-    // machines; a bomb size is one of the size classes. The default numHoming lies over its cap.
+    // What a figure can play with: it lives, walks, charges a throw past the idle power and throws
+    // bombs of a size class; a blast and a bomb size fit the bytes that carry them to the other
+    // machines. The caps hold power-ups only: a configured value may lie above them (the default
+    // numHoming does).
     config->getNumber("Character", "blastSize", stats.blastSize, 2.0f,
                       NumberRange::atLeast(0, 255));
     config->getNumber("Character", "detonationDelay", stats.detonationDelay, 5.0f,
                       NumberRange::any());
-    config->getNumber("Character", "hp", stats.hp, 1, NumberRange::atLeast(1, hpCap));
-    config->getNumber("Character", "maxBombs", stats.maxBombs, 1,
-                      NumberRange::atLeast(0, maxBombsCap));
+    config->getNumber("Character", "hp", stats.hp, 1, NumberRange::atLeast(1));
+    config->getNumber("Character", "maxBombs", stats.maxBombs, 1, NumberRange::atLeast(0));
     config->getNumber("Character", "maxPower", stats.maxPower, 1.0f,
-                      NumberRange::above(idleThrowPower, maxPowerCap));
-    config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0, speedCap));
+                      NumberRange::above(idleThrowPower));
+    config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0));
     config->getNumber("Character", "powerRate", stats.powerRate, 0.5f, NumberRange::above(0));
     config->getNumber("Character", "numHoming", stats.numHoming, 50, NumberRange::atLeast(0));
     config->getNumber("Character", "homingSpeed", stats.homingSpeed, 3.0f, NumberRange::above(0));
     config->getNumber("Character", "bombSize", stats.bombSize, 1,
-                      NumberRange::atLeast(1, bombSizeCap));
+                      NumberRange::atLeast(1, 255));
 }
 
 void Character::setColour(int index) {

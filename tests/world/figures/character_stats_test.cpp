@@ -12,11 +12,11 @@ namespace {
 
 using CharacterStatsTest = FiguresFixture;
 
-TEST_F(CharacterStatsTest, MissingSettingsGiveTheDefaults) {
-    useCharacterSettings("hp=4\nspeed=4.5\n");
+TEST_F(CharacterStatsTest, MissingSettingsGiveTheDefaultsAndConfiguredValuesPassTheCaps) {
+    useCharacterSettings("hp=7\nspeed=6.5\n");
     CharacterStats read = statsOf(newFigure(3.0f, 1.0f));
-    EXPECT_EQ(read.hp, 4);
-    EXPECT_FLOAT_EQ(read.speed, 4.5f);
+    EXPECT_EQ(read.hp, 7);
+    EXPECT_FLOAT_EQ(read.speed, 6.5f);
     EXPECT_EQ(read.maxBombs, 1);
     EXPECT_FLOAT_EQ(read.blastSize, 2.0f);
     EXPECT_FLOAT_EQ(read.detonationDelay, 5.0f);
@@ -48,29 +48,27 @@ TEST_F(CharacterStatsTest, SettingsAFigureCannotPlayWithGiveTheDefaultAndAreName
         const char* said;  // the end of the line on standard error; null when nothing is said
     } cases[] = {
         {"hp=abc", hp, 1, "key \"hp\": \"abc\" is no number; the game plays with 1\n"},
-        {"hp=0", hp, 1, "(at least 1 and at most 5); the game plays with 1\n"},
-        {"hp=7", hp, 1, "(at least 1 and at most 5); the game plays with 1\n"},
-        {"hp=5", hp, 5, nullptr},
-        {"speed=-5", speed, 3, "(above 0 and at most 5); the game plays with 3\n"},
-        {"speed=0", speed, 3, "(above 0 and at most 5); the game plays with 3\n"},
-        {"speed=6.5", speed, 3, "(above 0 and at most 5); the game plays with 3\n"},
-        {"speed=5", speed, 5, nullptr},
-        {"maxBombs=10", maxBombs, 1, "(at least 0 and at most 9); the game plays with 1\n"},
+        {"hp=0", hp, 1, "(at least 1); the game plays with 1\n"},
+        {"hp=7", hp, 7, nullptr},
+        {"speed=-5", speed, 3, "(above 0); the game plays with 3\n"},
+        {"speed=0", speed, 3, "(above 0); the game plays with 3\n"},
+        {"speed=6.5", speed, 6.5f, nullptr},
+        {"maxBombs=-1", maxBombs, 1, "(at least 0); the game plays with 1\n"},
         {"maxBombs=0", maxBombs, 0, nullptr},
         {"blastSize=-1", blastSize, 2, "(at least 0 and at most 255); the game plays with 2\n"},
         {"blastSize=256", blastSize, 2, "(at least 0 and at most 255); the game plays with 2\n"},
         {"blastSize=255", blastSize, 255, nullptr},
         // A throw charges from 0.2 up to maxPower: at 0.2 it could never be thrown.
-        {"maxPower=0.2", maxPower, 1, "(above 0.2 and at most 1); the game plays with 1\n"},
-        {"maxPower=1.1", maxPower, 1, "(above 0.2 and at most 1); the game plays with 1\n"},
+        {"maxPower=0.2", maxPower, 1, "(above 0.2); the game plays with 1\n"},
         {"maxPower=0.25", maxPower, 0.25f, nullptr},
+        {"maxPower=1.5", maxPower, 1.5f, nullptr},
         {"powerRate=0", powerRate, 0.5f, "(above 0); the game plays with 0.5\n"},
         {"numHoming=-1", numHoming, 50, "(at least 0); the game plays with 50\n"},
         {"numHoming=50", numHoming, 50, nullptr},
         {"homingSpeed=0", homingSpeed, 3, "(above 0); the game plays with 3\n"},
-        {"bombSize=0", bombSize, 1, "(at least 1 and at most 4); the game plays with 1\n"},
-        {"bombSize=5", bombSize, 1, "(at least 1 and at most 4); the game plays with 1\n"},
-        {"bombSize=4", bombSize, 4, nullptr},
+        {"bombSize=0", bombSize, 1, "(at least 1 and at most 255); the game plays with 1\n"},
+        {"bombSize=256", bombSize, 1, "(at least 1 and at most 255); the game plays with 1\n"},
+        {"bombSize=5", bombSize, 5, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
