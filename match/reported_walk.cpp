@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "world/character.h"
+#include "world/character_stats.h"
+
 namespace {
 
 // The margin: a previous report that came up to this much later than its send time shows (its
@@ -23,7 +26,9 @@ bool isLater(std::uint32_t b, std::uint32_t a) {
 ReportedWalk::ReportedWalk(float x, float y, std::uint32_t at, float speed)
     : x(x), y(y), at(at), speed(speed) {}
 
-bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, float speedNow) {
+bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, Character& figure) {
+    CharacterStats stats;
+    const float speedNow = figure.getStats(stats).speed;
     // Clock ticks counted as milliseconds, as the match counts every delay.
     const float seconds =
         isLater(sentAt, at) ? static_cast<float>(sentAt - at) * 0.001f : 0.0f;
@@ -31,6 +36,7 @@ bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, float speedN
     const float beyondWalk = std::abs(toX - x) + std::abs(toY - y) - fastest * seconds;
     const float margin = fastest * lateReportSeconds + marginTiles;
     if (!(beyondWalk <= margin - marginSpent)) return false;
+    if (!figure.canWalk(x, y, toX, toY)) return false;
     marginSpent = std::max(0.0f, marginSpent + beyondWalk);
     x = toX;
     y = toY;

@@ -1,10 +1,13 @@
-// How far the host lets a joining player's movement report place the player's figure: no farther
-// than the figure could have walked since the last place that the host took from a report (or
-// since the round placed it), so that a report cannot carry a figure across the map, through
-// walls or onto far power-ups at once.
+// How far and where the host lets a joining player's movement report place the player's figure:
+// no farther than the figure could have walked since the last place that the host took from a
+// report (or since the round placed it), and only where the host's own map lets the figure walk
+// from there, so that a report carries a figure neither across the map at once nor through walls,
+// onto heights it cannot climb or off the map.
 #pragma once
 
 #include <cstdint>
+
+class Character;
 
 // The longest delay (seconds) of a movement report that the host makes up for. A report that took
 // longer comes over no working connection, and its send time is its sender's own word: a delay
@@ -25,7 +28,10 @@ public:
     // only by time in which the figure walked less than it could: a margin for each report would
     // let a quick run of reports carry the figure any distance. A send time before the last one
     // taken counts as that one, and a position that is no number is never reached.
-    bool take(float x, float y, std::uint32_t sentAt, float speed);
+    // The way there must be one that the figure, as it is now, could walk on the map by its own
+    // steps (Character::canWalk): a joining machine reports every turn and stop of its figure,
+    // so an honest report lies straight along an axis from the one before.
+    bool take(float x, float y, std::uint32_t sentAt, Character& figure);
 
     // From here on the figure is counted from the host's own place (x, y) at the time `at` (a
     // report was refused); the margin stays as spent.

@@ -52,8 +52,13 @@ public:
     // Whether a hit now would be taken without harm, in the seconds after the last one.
     bool isInvincible();
 
-    // One walking step; refused at the map's edge and where the step would climb too high.
+    // One walking step; refused at the map's edge and where the step would climb too high (more
+    // than one level, or any while the figure carries the shrink virus).
     void move(int direction, float dt, bool addMoveTime);
+    // Whether the figure, at its size now and with the virus it carries, could walk from the
+    // place (fromX, fromY) to (toX, toY) by the steps that move takes: straight along one of the
+    // map's axes and then along the other, in either order, with no step refused.
+    bool canWalk(float fromX, float fromY, float toX, float toY);
     void stand(float dt, bool addMoveTime);
     // Takes back a step of dt in the current direction, without any test.
     void rewindMove(float dt);
@@ -94,6 +99,11 @@ public:
     void onResetDevice() override;
 
 private:
+    // What the map makes of a step of the figure from the height fromZ onto the rectangle.
+    enum class StepOutcome { Taken, OffTheMap, TooHigh };
+    StepOutcome stepOnto(const Rect& tentative, float fromZ);
+    // Whether the figure could walk from the one place to the other along a straight line.
+    bool walksStraight(float fromX, float fromY, float toX, float toY);
     void setFrames(int direction);
     void setAnimationDurations();
     void setAlpha(int alpha);
