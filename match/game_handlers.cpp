@@ -103,9 +103,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
         // its figure itself and gets no state of it from the broadcast, is told the host's place
         // at once: an honest machine that fell behind (a stalled pass that then walked many
         // steps at once) would otherwise keep its figure apart from the host's for good.
-        const Rect& here = *figure->getPosition();
-        CharacterStats stats;
-        walk->second.restart(here.x, here.y, now, figure->getStats(stats).speed);
+        walk->second.restart(*figure, now);
         sendFigureState(packet->sender, noPlayerId);
         return;
     }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "world/gait.h"
+
 class Character;
 
 // The longest delay (seconds) of a movement report that the host makes up for. A report that took
@@ -16,8 +18,9 @@ inline constexpr float maxReportDelay = 1.0f;
 
 class ReportedWalk {
 public:
-    // The figure stands at (x, y) at the clock time `at` (ticks), with the speed it has then.
-    ReportedWalk(float x, float y, std::uint32_t at, float speed);
+    // The figure stands where it stands at the clock time `at` (ticks), with the speed and gait
+    // it has then.
+    ReportedWalk(Character& figure, std::uint32_t at);
 
     // Takes the place (x, y) sent at the clock time sentAt when the figure could have walked
     // there from the last place taken, at the higher of its speed then and now (a virus or
@@ -28,20 +31,23 @@ public:
     // only by time in which the figure walked less than it could: a margin for each report would
     // let a quick run of reports carry the figure any distance. A send time before the last one
     // taken counts as that one, and a position that is no number is never reached.
-    // The way there must be one that the figure, as it is now, could walk on the map by its own
-    // steps (Character::canWalk): a joining machine reports every turn and stop of its figure,
-    // so an honest report lies straight along an axis from the one before.
+    // The way there must also be one that the figure could walk on the host's map by its own
+    // steps (Character::canWalk), in its gait then or in its gait now, for the same reason as
+    // the speed: a joining machine reports every turn and stop of its figure, so that an honest
+    // report lies straight along an axis from the one before, but a shrink virus may have
+    // started or ended on the way, here earlier than there.
     bool take(float x, float y, std::uint32_t sentAt, Character& figure);
 
-    // From here on the figure is counted from the host's own place (x, y) at the time `at` (a
-    // report was refused); the margin stays as spent.
-    void restart(float x, float y, std::uint32_t at, float speed);
+    // From here on the figure is counted from the host's own place at the time `at` (a report
+    // was refused); the margin stays as spent.
+    void restart(Character& figure, std::uint32_t at);
 
 private:
     float x;
     float y;
     std::uint32_t at;
     float speed;
+    Gait gait;
     // How much of the margin (tiles) the walk so far has taken.
     float marginSpent = 0.0f;
 };

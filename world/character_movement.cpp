@@ -43,22 +43,17 @@ constexpr float checkedStepLength = 1.0f / 32.0f;
 
 }  // namespace
 
-Character::StepOutcome Character::stepOnto(const Rect& tentative, float fromZ) {
+Character::StepOutcome Character::stepOnto(const Rect& tentative, float fromZ, bool climbs) {
     Map& map = *game->getMap();
     if (map.isRectOutside(tentative)) return StepOutcome::OffTheMap;
     const int rise = riseTo(map, tentative, fromZ);
-    // A shrunk figure cannot climb at all.
-    if (rise > 1 || (Virus::isOfKind(virus, Shrink) && rise > 0)) return StepOutcome::TooHigh;
+    if (rise > 1 || (!climbs && rise > 0)) return StepOutcome::TooHigh;
     return StepOutcome::Taken;
 }
 
-bool Character::walksStraight(float fromX, float fromY, float toX, float toY) {
-    Rect at = rect;
-    at.x = fromX;
-    at.y = fromY;
-    Rect destination = rect;
-    destination.x = toX;
-    destination.y = toY;
+bool Character::walksStraight(const Gait& gait, float fromX, float fromY, float toX, float toY) {
+    const Rect at{fromX, fromY, gait.size, gait.size};
+    const Rect destination{toX, toY, gait.size, gait.size};
     // Both ends on the map bound the walk (and leave no place that is no number).
     Map& map = *game->getMap();
     if (map.isRectOutside(at) || map.isRectOutside(destination)) return false;
@@ -69,18 +64,24 @@ bool Character::walksStraight(float fromX, float fromY, float toX, float toY) {
         // The last step ends on the place itself.
         const float done =
             step == steps ? 1.0f : static_cast<float>(step) * checkedStepLength / length;
-        Rect tentative = at;
-        tentative.x = fromX + (toX - fromX) * done;
-        tentative.y = fromY + (toY - fromY) * done;
-        if (stepOnto(tentative, height) != StepOutcome::Taken) return false;
+        const Rect tentative{fromX + (toX - fromX) * done, fromY + (toY - fromY) * done,
+                             gait.size, gait.size};
+        if (stepOnto(tentative, height, gait.climbs) != StepOutcome::Taken) return false;
         height = static_cast<float>(map.maxHeightUnder(tentative));
     }
     return true;
 }
 
-bool Character::canWalk(float fromX, float fromY, float toX, float toY) {
-    return (walksStraight(fromX, fromY, toX, fromY) && walksStraight(toX, fromY, toX, toY)) ||
-           (walksStraight(fromX, fromY, fromX, toY) && walksStraight(fromX, toY, toX, toY));
+Gait Character::getGait() {
+    // A shrunk figure cannot climb at all.
+    return {rect.w, !Virus::isOfKind(virus, Shrink)};
+}
+
+bool Character::canWalk(const Gait& gait, float fromX, float fromY, float toX, float toY) {
+    return (walksStraight(gait, fromX, fromY, toX, fromY) &&
+            walksStraight(gait, toX, fromY, toX, toY)) ||
+           (walksStraight(gait, fromX, fromY, fromX, toY) &&
+            walksStraight(gait, fromX, toY, toX, toY));
 }
 
 void Character::move(int newDirection, float dt, bool addMoveTime) {
@@ -89,7 +90,7 @@ void Character::move(int newDirection, float dt, bool addMoveTime) {
     }
     direction = newDirection;
     Rect tentative = movedBy(rect, newDirection, dt * stats.speed);
-    switch (stepOnto(tentative, z)) {
+    switch (stepOnto(tentative, z, getGait().climbs)) {
         case StepOutcome::OffTheMap:
             break;
         case StepOutcome::TooHigh:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -61,11 +62,9 @@ protected:
     // The guest's last report (or the round's start) lies the given seconds back, its figure
     // where it stands now: it may have walked that long since.
     void lastReportedSecondsAgo(float seconds) {
-        const Rect& here = *guestFigure->getPosition();
         inspect().reportedWalks().insert_or_assign(
-            guest, ReportedWalk(here.x, here.y,
-                                timer.getTime() - static_cast<std::uint32_t>(seconds * 1000.0f),
-                                statsOf(guestFigure).speed));
+            guest, ReportedWalk(*guestFigure, timer.getTime() -
+                                                  static_cast<std::uint32_t>(seconds * 1000.0f)));
     }
 
     // After a report of the place `to`, handled with the guest's figure at `from`: taken, the
@@ -194,10 +193,11 @@ TEST_F(HostTest, MovementReportIsTakenOnlyWhereTheFigureCouldWalkThereOnTheHosts
         Point from, to;
         bool taken;
     };
-    const auto report = [&](const Case& c) {
+    const auto report = [&](const Case& c, const std::function<void()>& onTheWay = [] {}) {
         SCOPED_TRACE(c.name);
         guestFigure->setPosition(c.from.x, c.from.y);
         lastReportedSecondsAgo(2.0f);
+        onTheWay();
         testServer().sent.clear();
         receive(clientState(DownRight, 0, c.to.x, c.to.y), guest);
         expectReportTaken(c.taken, c.from, c.to);
@@ -214,8 +214,10 @@ TEST_F(HostTest, MovementReportIsTakenOnlyWhereTheFigureCouldWalkThereOnTheHosts
     };
     for (const Case& c : walks) report(c);
 
-    // A shrunk figure climbs not even one level; it still steps down.
-    guestFigure->setVirus(new Virus(Shrink, guestFigure));
+    // A climb walked before the figure caught the shrink virus on the way is taken; while it
+    // carries the virus, it climbs not even one level, but it still steps down.
+    report({"shrunk on the way, one level up", {0.3f, 2.3f}, {2.1f, 2.3f}, true},
+           [&] { guestFigure->setVirus(new Virus(Shrink, guestFigure)); });
     const Case shrunkWalks[] = {
         {"shrunk, one level up", {0.3f, 2.3f}, {2.1f, 2.3f}, false},
         {"shrunk, one level down", {3.3f, 2.3f}, {4.3f, 2.3f}, true},
