@@ -6,8 +6,10 @@
 // Each kind is handled only on the machine that it is meant for, and only about what that machine
 // holds: a message naming a player without a figure, a bomb that is not held here (or not of the
 // kind) or a value that no peer of the game sends (a direction outside the four, a position off
-// the map, a number that is none) is dropped and changes nothing. A joining machine's requests
-// always act on the sender's own figure, which the library names, never on one the message names.
+// the map, a number that is none) is dropped and changes nothing; a movement report's place that
+// the figure could not have walked to is dropped as well, and its sender told the host's place. A
+// joining machine's requests always act on the sender's own figure, which the library names,
+// never on one the message names.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -94,18 +96,14 @@ void Game::onClientState(const ReceivedPacket* packet) {
     const float d = std::min(delayOf(message->sendTime), maxReportDelay);
     const std::uint32_t now = timer.getTime();
     const std::uint32_t sentAt = now - static_cast<std::uint32_t>(std::lround(d * 1000.0f));
-    CharacterStats stats;
-    const float speed = figure->getStats(stats).speed;
-    if (!walk->second.take(message->x, message->y, sentAt, speed)) {
-        // A place farther than the figure could have walked is dropped, not clamped: the figure
-        // keeps the host's place and walks on from there in the reported state. A clamped place
-        // would still be taken along a straight line that no wall stops, and a sender that
+    if (!walk->second.take(message->x, message->y, sentAt, *figure)) {
+        // A place that the figure could not have walked to is dropped, not clamped: the figure
+        // keeps the host's place and walks on from there in the reported state. A sender that
         // reports such places has none better to offer. The player's own machine, which walks
         // its figure itself and gets no state of it from the broadcast, is told the host's place
         // at once: an honest machine that fell behind (a stalled pass that then walked many
         // steps at once) would otherwise keep its figure apart from the host's for good.
-        const Rect& here = *figure->getPosition();
-        walk->second.restart(here.x, here.y, now, speed);
+        walk->second.restart(*figure, now);
         sendFigureState(packet->sender, noPlayerId);
         return;
     }

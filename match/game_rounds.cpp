@@ -7,7 +7,6 @@
 #include "framework/tez_exception.h"
 #include "game.h"
 #include "world/character.h"
-#include "world/character_stats.h"
 #include "world/client_keyboard_controller.h"
 #include "world/dead_reckoning_controller.h"
 #include "world/direction.h"
@@ -68,10 +67,7 @@ bool Game::loadMap(int mapNumber) {
                 controllersById[key] = remote;
                 addController(remote);
                 remote->setState(DownLeft, 0);
-                CharacterStats stats;
-                reportedWalks.insert_or_assign(
-                    key, ReportedWalk(figure->getPosition()->x, figure->getPosition()->y,
-                                      timer.getTime(), figure->getStats(stats).speed));
+                reportedWalks.insert_or_assign(key, ReportedWalk(*figure, timer.getTime()));
             }
             if (isServerNotClient)
                 sendCharacterSpawn({.playerId = static_cast<std::uint8_t>(id),

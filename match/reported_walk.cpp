@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "world/character.h"
+#include "world/character_stats.h"
+
 namespace {
 
 // The margin: a previous report that came up to this much later than its send time shows (its
@@ -20,10 +23,14 @@ bool isLater(std::uint32_t b, std::uint32_t a) {
 
 }  // namespace
 
-ReportedWalk::ReportedWalk(float x, float y, std::uint32_t at, float speed)
-    : x(x), y(y), at(at), speed(speed) {}
+ReportedWalk::ReportedWalk(Character& figure, std::uint32_t at) : at(at) {
+    restart(figure, at);
+}
 
-bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, float speedNow) {
+bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, Character& figure) {
+    CharacterStats stats;
+    const float speedNow = figure.getStats(stats).speed;
+    const Gait gaitNow = figure.getGait();
     // Clock ticks counted as milliseconds, as the match counts every delay.
     const float seconds =
         isLater(sentAt, at) ? static_cast<float>(sentAt - at) * 0.001f : 0.0f;
@@ -31,17 +38,23 @@ bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, float speedN
     const float beyondWalk = std::abs(toX - x) + std::abs(toY - y) - fastest * seconds;
     const float margin = fastest * lateReportSeconds + marginTiles;
     if (!(beyondWalk <= margin - marginSpent)) return false;
+    if (!Character::canWalk(gait, x, y, toX, toY) && !Character::canWalk(gaitNow, x, y, toX, toY))
+        return false;
     marginSpent = std::max(0.0f, marginSpent + beyondWalk);
     x = toX;
     y = toY;
     if (isLater(sentAt, at)) at = sentAt;
     speed = speedNow;
+    gait = gaitNow;
     return true;
 }
 
-void ReportedWalk::restart(float toX, float toY, std::uint32_t when, float speedNow) {
-    x = toX;
-    y = toY;
+void ReportedWalk::restart(Character& figure, std::uint32_t when) {
+    const Rect& here = *figure.getPosition();
+    x = here.x;
+    y = here.y;
     if (isLater(when, at)) at = when;
-    speed = speedNow;
+    CharacterStats stats;
+    speed = figure.getStats(stats).speed;
+    gait = figure.getGait();
 }

@@ -10,6 +10,7 @@
 #include "entity.h"
 #include "framework/animation.h"
 #include "framework/game_dx_listener.h"
+#include "gait.h"
 #include "platform/d3d8/d3dx8.h"
 #include "rect.h"
 
@@ -52,8 +53,15 @@ public:
     // Whether a hit now would be taken without harm, in the seconds after the last one.
     bool isInvincible();
 
-    // One walking step; refused at the map's edge and where the step would climb too high.
+    // One walking step; refused at the map's edge and where the step would climb too high (more
+    // than one level, or any while the figure carries the shrink virus).
     void move(int direction, float dt, bool addMoveTime);
+    // The figure's size now and whether it may climb, with the virus it carries.
+    Gait getGait();
+    // Whether a figure of the gait could walk from the place (fromX, fromY) to (toX, toY) by the
+    // steps that move takes: straight along one of the map's axes and then along the other, in
+    // either order, with no step refused.
+    static bool canWalk(const Gait& gait, float fromX, float fromY, float toX, float toY);
     void stand(float dt, bool addMoveTime);
     // Takes back a step of dt in the current direction, without any test.
     void rewindMove(float dt);
@@ -94,6 +102,13 @@ public:
     void onResetDevice() override;
 
 private:
+    // What the map makes of a step from the height fromZ onto the rectangle, of a figure that
+    // climbs or not.
+    enum class StepOutcome { Taken, OffTheMap, TooHigh };
+    static StepOutcome stepOnto(const Rect& tentative, float fromZ, bool climbs);
+    // Whether a figure of the gait could walk from the one place to the other along a straight
+    // line.
+    static bool walksStraight(const Gait& gait, float fromX, float fromY, float toX, float toY);
     void setFrames(int direction);
     void setAnimationDurations();
     void setAlpha(int alpha);

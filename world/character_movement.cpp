@@ -1,5 +1,7 @@
 // A figure's walking over the tiles: steps, climbing, the map's edges, the replay of reported
-// movement, and shrinking and growing back.
+// movement, the check of a reported walk by the same rules, and shrinking and growing back.
+#include <cmath>
+
 #include "character.h"
 #include "map.h"
 #include "match/game.h"
@@ -33,7 +35,54 @@ int riseTo(Map& map, const Rect& rect, float z) {
     return static_cast<int>(static_cast<float>(map.maxHeightUnder(rect)) - z);
 }
 
+// The length of the steps in which a walk is checked: shorter than a shrunk figure's side (0.2)
+// and than the rest of a tile beside it, so that the tiles under the rectangle come and go one at
+// a time, as under the figure's own steps (a fixed step's walk: 0.08 tiles at the fastest speed
+// that power-ups give).
+constexpr float checkedStepLength = 1.0f / 32.0f;
+
 }  // namespace
+
+Character::StepOutcome Character::stepOnto(const Rect& tentative, float fromZ, bool climbs) {
+    Map& map = *game->getMap();
+    if (map.isRectOutside(tentative)) return StepOutcome::OffTheMap;
+    const int rise = riseTo(map, tentative, fromZ);
+    if (rise > 1 || (!climbs && rise > 0)) return StepOutcome::TooHigh;
+    return StepOutcome::Taken;
+}
+
+bool Character::walksStraight(const Gait& gait, float fromX, float fromY, float toX, float toY) {
+    const Rect at{fromX, fromY, gait.size, gait.size};
+    const Rect destination{toX, toY, gait.size, gait.size};
+    // Both ends on the map bound the walk (and leave no place that is no number).
+    Map& map = *game->getMap();
+    if (map.isRectOutside(at) || map.isRectOutside(destination)) return false;
+    float height = static_cast<float>(map.maxHeightUnder(at));
+    const float length = std::abs(toX - fromX) + std::abs(toY - fromY);
+    const auto steps = static_cast<int>(std::ceil(length / checkedStepLength));
+    for (int step = 1; step <= steps; ++step) {
+        // The last step ends on the place itself.
+        const float done =
+            step == steps ? 1.0f : static_cast<float>(step) * checkedStepLength / length;
+        const Rect tentative{fromX + (toX - fromX) * done, fromY + (toY - fromY) * done,
+                             gait.size, gait.size};
+        if (stepOnto(tentative, height, gait.climbs) != StepOutcome::Taken) return false;
+        height = static_cast<float>(map.maxHeightUnder(tentative));
+    }
+    return true;
+}
+
+Gait Character::getGait() {
+    // A shrunk figure cannot climb at all.
+    return {rect.w, !Virus::isOfKind(virus, Shrink)};
+}
+
+bool Character::canWalk(const Gait& gait, float fromX, float fromY, float toX, float toY) {
+    return (walksStraight(gait, fromX, fromY, toX, fromY) &&
+            walksStraight(gait, toX, fromY, toX, toY)) ||
+           (walksStraight(gait, fromX, fromY, fromX, toY) &&
+            walksStraight(gait, fromX, toY, toX, toY));
+}
 
 void Character::move(int newDirection, float dt, bool addMoveTime) {
     if (addMoveTime) {
@@ -41,19 +90,19 @@ void Character::move(int newDirection, float dt, bool addMoveTime) {
     }
     direction = newDirection;
     Rect tentative = movedBy(rect, newDirection, dt * stats.speed);
-    Map& map = *game->getMap();
-    if (!map.isRectOutside(tentative)) {
-        int rise = riseTo(map, tentative, z);
-        // A shrunk figure cannot climb at all.
-        if (rise > 1 || (Virus::isOfKind(virus, Shrink) && rise > 0)) {
+    switch (stepOnto(tentative, z, getGait().climbs)) {
+        case StepOutcome::OffTheMap:
+            break;
+        case StepOutcome::TooHigh:
             stopAnimations();
-        } else {
+            break;
+        case StepOutcome::Taken:
             previousRect = rect;
             rect = tentative;
-            z = static_cast<float>(map.maxHeightUnder(rect));
+            z = static_cast<float>(game->getMap()->maxHeightUnder(rect));
             animation.play();
             face.play();
-        }
+            break;
     }
     setFrames(newDirection);
 }

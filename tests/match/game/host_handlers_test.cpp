@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -16,6 +17,7 @@
 #include "world/movement_state_controller.h"
 #include "world/powerup.h"
 #include "world/thrown_bomb.h"
+#include "world/virus.h"
 
 namespace {
 
@@ -60,11 +62,30 @@ protected:
     // The guest's last report (or the round's start) lies the given seconds back, its figure
     // where it stands now: it may have walked that long since.
     void lastReportedSecondsAgo(float seconds) {
-        const Rect& here = *guestFigure->getPosition();
         inspect().reportedWalks().insert_or_assign(
-            guest, ReportedWalk(here.x, here.y,
-                                timer.getTime() - static_cast<std::uint32_t>(seconds * 1000.0f),
-                                statsOf(guestFigure).speed));
+            guest, ReportedWalk(*guestFigure, timer.getTime() -
+                                                  static_cast<std::uint32_t>(seconds * 1000.0f)));
+    }
+
+    // After a report of the place `to`, handled with the guest's figure at `from`: taken, the
+    // figure stands there and nothing is sent; refused, it stays at `from` and the guest's own
+    // machine, too, is told where the host keeps it.
+    void expectReportTaken(bool taken, Point from, Point to) {
+        const Rect& at = *guestFigure->getPosition();
+        const Point expected = taken ? to : from;
+        EXPECT_FLOAT_EQ(at.x, expected.x);
+        EXPECT_FLOAT_EQ(at.y, expected.y);
+        if (taken) {
+            EXPECT_TRUE(testServer().sent.empty());
+            return;
+        }
+        ASSERT_EQ(hostMessageKinds(), std::vector<int>{26});
+        EXPECT_EQ(testServer().sent[0].target, noPlayerId);
+        const auto state = readMessage<PlayerStateMessage>(testServer().sent[0].bytes);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->playerId, guest);
+        EXPECT_FLOAT_EQ(state->x, from.x);
+        EXPECT_FLOAT_EQ(state->y, from.y);
     }
 
     Character* guestFigure = nullptr;
@@ -144,23 +165,7 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
         lastReportedSecondsAgo(c.secondsSinceLast);
         testServer().sent.clear();
         receive(clientState(DownRight, 0, c.x, c.y, c.ticksAgo), guest);
-        const Rect& at = *guestFigure->getPosition();
-        if (c.taken) {
-            EXPECT_FLOAT_EQ(at.x, c.x);
-            EXPECT_FLOAT_EQ(at.y, c.y);
-            EXPECT_TRUE(testServer().sent.empty());
-        } else {
-            EXPECT_FLOAT_EQ(at.x, 2.0f);
-            EXPECT_FLOAT_EQ(at.y, 0.2f);
-            // The guest's own machine, too, is told where the host keeps its figure.
-            ASSERT_EQ(hostMessageKinds(), std::vector<int>{26});
-            EXPECT_EQ(testServer().sent[0].target, noPlayerId);
-            const auto state = readMessage<PlayerStateMessage>(testServer().sent[0].bytes);
-            ASSERT_TRUE(state);
-            EXPECT_EQ(state->playerId, guest);
-            EXPECT_FLOAT_EQ(state->x, 2.0f);
-            EXPECT_FLOAT_EQ(state->y, 0.2f);
-        }
+        expectReportTaken(c.taken, {2.0f, 0.2f}, {c.x, c.y});
         // The state is taken either way.
         EXPECT_EQ(guestController()->getDirection(), DownRight);
     }
@@ -177,6 +182,47 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
     lastReportedSecondsAgo(2.0f);
     receive(clientState(DownRight, 1, 3.0f, 0.2f, 3600000), guest);
     EXPECT_NEAR(guestFigure->getPosition()->x, 3.0f + 1.0f * speed, 0.05f);
+}
+
+// On map 0 a pillar four levels high stands on tile (9, 2) in flat ground, and tiles (2, 2) and
+// (3, 2) lie one level up; on row 3 the ground rises from tile (0, 3) to (2, 3) a level a tile.
+// Each report comes two seconds after the last, time enough to walk there.
+TEST_F(HostTest, MovementReportIsTakenOnlyWhereTheFigureCouldWalkThereOnTheHostsMap) {
+    struct Case {
+        const char* name;
+        Point from, to;
+        bool taken;
+    };
+    const auto report = [&](const Case& c, const std::function<void()>& onTheWay = [] {}) {
+        SCOPED_TRACE(c.name);
+        guestFigure->setPosition(c.from.x, c.from.y);
+        lastReportedSecondsAgo(2.0f);
+        onTheWay();
+        testServer().sent.clear();
+        receive(clientState(DownRight, 0, c.to.x, c.to.y), guest);
+        expectReportTaken(c.taken, c.from, c.to);
+    };
+    const Case walks[] = {
+        {"up against the pillar", {8.3f, 2.3f}, {8.45f, 2.3f}, true},
+        {"onto the pillar", {8.3f, 2.3f}, {9.3f, 2.3f}, false},
+        {"beyond the pillar", {8.3f, 2.3f}, {10.3f, 2.3f}, false},
+        {"round the pillar, up first", {8.3f, 2.3f}, {9.3f, 1.4f}, true},
+        {"round the pillar, across first", {9.3f, 1.4f}, {10.3f, 2.3f}, true},
+        {"two levels up, one at a time", {0.3f, 3.3f}, {2.3f, 3.3f}, true},
+        {"one level up", {0.3f, 2.3f}, {2.1f, 2.3f}, true},
+        {"off the map", {0.3f, 0.2f}, {-0.2f, 0.2f}, false},
+    };
+    for (const Case& c : walks) report(c);
+
+    // A climb walked before the figure caught the shrink virus on the way is taken; while it
+    // carries the virus, it climbs not even one level, but it still steps down.
+    report({"shrunk on the way, one level up", {0.3f, 2.3f}, {2.1f, 2.3f}, true},
+           [&] { guestFigure->setVirus(new Virus(Shrink, guestFigure)); });
+    const Case shrunkWalks[] = {
+        {"shrunk, one level up", {0.3f, 2.3f}, {2.1f, 2.3f}, false},
+        {"shrunk, one level down", {3.3f, 2.3f}, {4.3f, 2.3f}, true},
+    };
+    for (const Case& c : shrunkWalks) report(c);
 }
 
 // The margin serves the whole walk, not each report: neither a quick run of reports a tile apart
