@@ -2,12 +2,14 @@
 // metrics around the SDL window, which is the client area; so AdjustWindowRect, CreateWindowExA
 // and GetWindowRect agree with each other whatever the desktop's own decorations are.
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "win32_sdl.h"
 #include "window_internal.h"
+#include "x11_errors.h"
 
 namespace {
 
@@ -80,7 +82,10 @@ RECT frameOf(DWORD style) {
 
 bool win32AcquireVideo() {
     std::lock_guard lock(videoLock);
-    if (!videoStarted) videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (videoStarted) return true;
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (videoStarted && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        win32::outliveRefusedFocus();
     return videoStarted;
 }
 
