@@ -74,6 +74,7 @@ std::string readFile(const std::string& path) {
 }
 
 std::string threadStacks(pid_t pid) {
+    if (hasEnded(ProgramRun{pid, ""})) return "none: the program has ended\n";
     if (commandOutput("command -v gdb").empty()) return "no stacks: gdb is not installed\n";
     const std::string id = std::to_string(pid);
     return commandOutput("ps -L -o tid,stat,pcpu,time,wchan:24,comm -p " + id + " 2>&1") +
