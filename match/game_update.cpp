@@ -94,8 +94,10 @@ void Game::update(float dt) {
 }
 
 bool Game::handleInput(float dt) {
-    if (!inGame) return false;
+    // Escape ends the program whether or not its player is in a round: a joining player who
+    // waits for the next round, or for the host's answer, can leave too.
     if (keyboard->isKeyDown(DIK_ESCAPE)) return true;
+    if (!inGame) return false;
     // One switch per press of F1: switching in every step while the key is held would flip the
     // screen back and forth for as long as a player's press lasts. The switch answers true when it
     // failed; the program then ends.

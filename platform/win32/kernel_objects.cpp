@@ -2,13 +2,16 @@
 
 namespace win32 {
 
+// Neither is ever destroyed. A process forked while another thread waits (SDL shows a message
+// box in one) holds a copy of the wait with no thread to finish it, and destroying a condition
+// variable waits until its waiters have left: its exit would never end.
 std::mutex& waitLock() {
-    static std::mutex lock;
+    static auto& lock = *new std::mutex;
     return lock;
 }
 
 std::condition_variable& waitChanged() {
-    static std::condition_variable changed;
+    static auto& changed = *new std::condition_variable;
     return changed;
 }
 

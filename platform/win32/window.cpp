@@ -10,6 +10,7 @@
 
 #include "win32_sdl.h"
 #include "window_internal.h"
+#include "x11_errors.h"
 
 namespace {
 
@@ -112,7 +113,10 @@ RECT frameOf(DWORD style) {
 
 bool win32AcquireVideo() {
     std::lock_guard lock(videoLock);
-    if (!videoStarted) videoStarted = startVideo();
+    if (videoStarted) return true;
+    videoStarted = startVideo();
+    if (videoStarted && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        win32::outliveRefusedFocus();
     return videoStarted;
 }
 

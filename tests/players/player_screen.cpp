@@ -1,5 +1,7 @@
 #include "player_screen.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +64,29 @@ std::string displaySize() {
     return size;
 }
 
+namespace {
+
+// Whether a window manager has announced itself on the display (the EWMH check window on the
+// root window), as SDL looks for one when a program starts its video.
+bool windowManagerAnnounced() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    const bool announced =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &value) == Success &&
+        items == 1;
+    if (value != nullptr) XFree(value);
+    XCloseDisplay(display);
+    return announced;
+}
+
+}  // namespace
+
 WindowManager::WindowManager() {
     if (commandOutput("command -v evilwm").empty()) return;
     pid = fork();
@@ -70,8 +95,10 @@ WindowManager::WindowManager() {
         execlp("evilwm", "evilwm", "-fn", "cursor", "-bw", "0", static_cast<char*>(nullptr));
         _exit(127);
     }
-    // It takes the display before the first window is mapped.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // It takes the display before the first program starts: SDL looks for a window manager's
+    // announcement when a program starts its video, and one that starts before it takes the
+    // display for one without a window manager.
+    waitFor(windowManagerAnnounced, std::chrono::seconds(60));
 }
 
 WindowManager::~WindowManager() {

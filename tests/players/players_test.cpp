@@ -50,12 +50,13 @@ protected:
         fs::remove_all(directory);
     }
 
-    // Starts the program under the display in a directory of its own with the hand-made maps,
-    // and answers its window.
-    std::string launch(const char* program, const std::string& name, ProgramRun& run) {
+    // Starts the program under the display in a directory of its own with the hand-made maps
+    // and the configuration added to the one-hit one, and answers its window.
+    std::string launch(const char* program, const std::string& name, ProgramRun& run,
+                       const std::string& config = "") {
         const fs::path where = directory / name;
         prepareGameDirectory(where, PYRELLE_PROGRAM_DIR, {{0, fieldMap}, {3, stripMap}},
-                             oneHitConfig);
+                             oneHitConfig + config);
         run = startProgram(programPath(program), where.string(),
                            {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
         started.push_back(run);
@@ -186,6 +187,38 @@ TEST_F(PlayerTest, HostAndJoiningProgramShowBothFiguresAndEndWithEscape) {
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(errors, "");
     }
+}
+
+// A player who joins during a round waits for the next one, and can leave meanwhile: Escape ends
+// the program as it ends a playing one, and the host unlists the player.
+TEST_F(PlayerTest, JoiningProgramWaitingForTheNextRoundEndsWithEscape) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    ProgramRun host, first, second;
+    const std::string hostWindow = launch("pyrelle-server", "host", host);
+    ASSERT_TRUE(waitFor([&] { return suitColoursShown(shoot(hostWindow)) >= 1; }, 60s));
+    const auto hostHolds = [&](const std::function<bool(const MatchState&)>& test) {
+        return waitFor(
+            [&] {
+                const auto state = readMatchState(host.pid, directory / "host");
+                return state && test(*state);
+            },
+            60s);
+    };
+    launch("pyrelle-client", "first", first);
+    ASSERT_TRUE(hostHolds([](const MatchState& s) { return s.figures.count(0) == 1; }))
+        << "the first joining player is in a round";
+    const std::string waiting =
+        launch("pyrelle-client", "second", second, "[Network]\nclientNum=2\n");
+    ASSERT_TRUE(hostHolds([](const MatchState& s) {
+        return s.players == std::vector<std::uint32_t>{15, 0, 1} && s.figures.count(1) == 0;
+    })) << "the second is listed and waits";
+
+    const auto [exitCode, errors] = quit(waiting, second);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(hostHolds([](const MatchState& s) {
+        return s.players == std::vector<std::uint32_t>{15, 0};
+    }));
 }
 
 // Each fatal start-up error: the file that is missing and the message shown for it. The frame

@@ -1,8 +1,9 @@
 // A host and three joining machines on loopback, each played by scripted key presses for a
 // while (PYRELLE_SOAK_SECONDS, two minutes unless set) on a field with power-ups of every kind:
 // none of them crashes, none's memory grows, every joining machine keeps holding the host's
-// figures' lives and values (power-ups and viruses taken) all through, and at the end every
-// machine holds the same round as the host.
+// figures' lives and values (power-ups and viruses taken) all through, at the end every
+// machine that plays holds the same round as the host, and Escape ends every program, one that
+// waits for its first round too.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -55,6 +56,23 @@ std::string valuesDisagreement(MatchState a, MatchState b) {
     for (MatchState* state : {&a, &b})
         for (auto& [id, figure] : state->figures) figure.x = figure.y = 0.0f;
     return disagreement(a, b);
+}
+
+// What keeps a joining machine from holding the host's round at the end, or "" when it holds it:
+// the same map, figures, places and values, its round's players first in the host's list (the
+// host lists those who joined since, who wait for the next round). A machine that joined during
+// the last round holds no round and lists no players: on a busy machine two minutes of play may
+// end no round at all. It waits only while the host has a listed player outside its round.
+std::string roundDisagreement(const MatchState& host, MatchState guest) {
+    if (guest.players.empty() && guest.figures.empty())
+        return host.figures.size() < host.players.size()
+                   ? ""
+                   : "it waits for a round, but the host has every player in its round";
+    if (guest.players.size() > host.players.size() ||
+        !std::equal(guest.players.begin(), guest.players.end(), host.players.begin()))
+        return "the listed players";
+    guest.players = host.players;
+    return disagreement(host, guest);
 }
 
 struct Machine {
@@ -218,8 +236,7 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
         }
     }
 
-    // Left alone, every joining machine comes to hold the host's round: the same map, players,
-    // figures and their places and values.
+    // Left alone, every joining machine comes to hold the host's round, or waits for the next.
     for (std::size_t guest = 1; guest < machines.size(); ++guest) {
         std::string difference;
         EXPECT_TRUE(waitFor(
@@ -227,7 +244,7 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                 const auto host = readMatchState(machines[0].run.pid, machines[0].directory);
                 const auto other =
                     readMatchState(machines[guest].run.pid, machines[guest].directory);
-                difference = host && other ? disagreement(*host, *other) : "no state";
+                difference = host && other ? roundDisagreement(*host, *other) : "no state";
                 return difference.empty();
             },
             60s))

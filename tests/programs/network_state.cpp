@@ -5,8 +5,12 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iostream>
+#include <set>
 #include <sstream>
 #include <thread>
+
+#include "program_process.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +56,11 @@ std::optional<MatchState> readMatchState(pid_t program, const fs::path& director
         std::ifstream in(file);
         if (in) return parse(in);
     }
+    // What the threads of a program that stopped answering are doing, once for each program.
+    static std::set<pid_t> shown;
+    if (shown.insert(program).second)
+        std::cerr << "no state from process " << program << " within 30 s; its threads:\n"
+                  << threadStacks(program) << std::endl;
     return std::nullopt;
 }
 

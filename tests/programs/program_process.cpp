@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "screen.h"
+
 ProgramRun startProgram(const std::string& program, const std::string& workingDirectory,
                         const std::map<std::string, std::optional<std::string>>& environment,
                         const std::string& networkNamespace) {
@@ -69,4 +71,12 @@ std::string readFile(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string threadStacks(pid_t pid) {
+    if (hasEnded(ProgramRun{pid, ""})) return "none: the program has ended\n";
+    if (commandOutput("command -v gdb").empty()) return "no stacks: gdb is not installed\n";
+    const std::string id = std::to_string(pid);
+    return commandOutput("ps -L -o tid,stat,pcpu,time,wchan:24,comm -p " + id + " 2>&1") +
+           commandOutput("timeout 120 gdb -p " + id + " -batch -nx -ex 'thread apply all bt' 2>&1");
 }

@@ -28,3 +28,7 @@ bool hasEnded(const ProgramRun& run);
 std::optional<int> waitForExit(const ProgramRun& run, std::chrono::milliseconds limit);
 
 std::string readFile(const std::string& path);
+
+// Every thread's stack in the running program (gdb attaches for a moment), for a test that gives
+// up waiting for it; or why there are none.
+std::string threadStacks(pid_t pid);

@@ -65,6 +65,29 @@ TEST_F(GameTest, EscapeAsksToQuitAndF1SwitchesTheScreenOncePerPress) {
     EXPECT_TRUE(match.handleInput(stepSeconds));
 }
 
+TEST_F(GameTest, EscapeAsksToQuitAJoiningMachineThatIsNotInARound) {
+    const struct {
+        const char* waitingFor;
+        bool accepted;
+    } cases[] = {{"the host's answer", false}, {"the next round", true}};
+    for (const auto& c : cases) {
+        Game& match = startGame(ProgramRole::Client);
+        ASSERT_FALSE(match.loadMap(0));
+        if (c.accepted) {
+            testClient().connected = true;
+            receive({NetEvent::ConnectionAccepted}, 1);
+            receive({22, 0, 2});
+            receive(characterSpawnBytes(15, 2.0f, 3.0f, 0));
+        }
+        ASSERT_FALSE(inspect().inGame()) << c.waitingFor;
+        EXPECT_FALSE(match.handleInput(stepSeconds)) << c.waitingFor;
+        pushKey(SDL_SCANCODE_ESCAPE, true);
+        EXPECT_TRUE(match.handleInput(stepSeconds)) << c.waitingFor;
+        pushKey(SDL_SCANCODE_ESCAPE, false);
+        endGame();
+    }
+}
+
 TEST_F(GameTest, KeyboardDrivesTheLocalFirstPlayerOnly) {
     Game& match = startGame(ProgramRole::Local);
     ASSERT_FALSE(match.loadMap(0));

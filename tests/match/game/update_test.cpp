@@ -139,14 +139,12 @@ TEST_F(GameTest, JoiningMachineThatFellBehindTakesTheWaitingPacketsBeforeItGives
               "This is tantamount to disconnection.");
 }
 
-TEST_F(GameTest, JoiningMachineWaitingForItsFirstRoundWatchesNoConnectionAndIgnoresEscape) {
+TEST_F(GameTest, JoiningMachineWaitingForItsFirstRoundWatchesNoConnection) {
     Game& match = startGame(ProgramRole::Client);
     ASSERT_FALSE(match.loadMap(0));
     testClient().connected = true;
     receive({NetEvent::ConnectionAccepted});
-    pushKey(SDL_SCANCODE_ESCAPE, true);
     EXPECT_EQ(failureOf([&] { step(700); }), "");
-    EXPECT_FALSE(match.handleInput(stepSeconds));
     testClient().connected = false;
     EXPECT_EQ(failureOf([&] { step(); }), "");
 }

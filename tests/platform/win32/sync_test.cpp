@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/win32/win32.h"
@@ -124,6 +130,49 @@ TEST(Thread, HandleSignalsWhenTheRoutineReturnsAndKeepsItsExitCode) {
     EXPECT_EQ(exitCode, 42u);
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);  // stays signalled
     CloseHandle(thread);
+}
+
+// Whether the thread sleeps (in a wait), from its state in /proc.
+bool sleeping(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
+
+// SDL shows a message box in a forked process, which ends through exit() when it cannot reach the
+// display: the copy of a wait that another thread was in, with no thread left to finish it, must
+// not keep that process from ending.
+TEST(WaitForMultipleObjects, ProcessForkedDuringAWaitEndsThroughExit) {
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<pid_t> waiterId{0};
+    std::thread waiter([&] {
+        waiterId = gettid();
+        WaitForSingleObject(event, INFINITE);
+    });
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while ((waiterId == 0 || !sleeping(waiterId)) && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(sleeping(waiterId)) << "the other thread waits";
+
+    const pid_t child = fork();
+    if (child == 0) std::exit(0);
+    const auto exitLimit = Clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && Clock::now() < exitLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(ended, child) << "the forked process still runs";
+    EXPECT_TRUE(ended != child || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+    SetEvent(event);
+    waiter.join();
+    CloseHandle(event);
 }
 
 TEST(Handles, BadArgumentsFailInsteadOfCrashing) {
