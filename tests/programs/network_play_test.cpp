@@ -444,12 +444,14 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
 
     // The host's homing bombs end the first guest's round; the next one places all three. Each
     // goes once the last has hit and the figure's invincibility has run out; the third's hit may
-    // show only as the host's won round.
+    // show only as the host's first won round, its dead figure gone with the round.
     EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
-        EXPECT_TRUE(pressUntil(host, "h", host, [&](const MatchState& s) {
-            return s.figures.at(0).hp == hp || (hp == 0 && s.wins.count(hostId));
-        })) << hp;
+        const auto hit = [hp](const MatchState& s) {
+            const auto won = s.wins.find(hostId);
+            return s.figures.at(0).hp == hp || (hp == 0 && won != s.wins.end() && won->second == 1);
+        };
+        EXPECT_TRUE(pressUntil(host, "h", host, hit)) << hp << "\n" << statesNow(host, first);
         if (hp > 0) {
             EXPECT_TRUE(waitForHarm(host, 0)) << hp;
         }
