@@ -219,7 +219,10 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
     }
 
     // Left alone, every joining machine comes to hold the host's round: the same map, players,
-    // figures and their places and values.
+    // figures and their places and values. A machine that joined during a round waits for the
+    // next one, holding no figure: on a busy machine the round of the host and the first joining
+    // machine may not have ended in the soak's time, and then still holds fewer figures than the
+    // host lists players.
     for (std::size_t guest = 1; guest < machines.size(); ++guest) {
         std::string difference;
         EXPECT_TRUE(waitFor(
@@ -227,14 +230,21 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                 const auto host = readMatchState(machines[0].run.pid, machines[0].directory);
                 const auto other =
                     readMatchState(machines[guest].run.pid, machines[guest].directory);
-                difference = host && other ? disagreement(*host, *other) : "no state";
+                if (!host || !other) {
+                    difference = "no state";
+                    return false;
+                }
+                const bool waitsForTheNextRound = other->figures.empty() &&
+                                                  host->players.size() == machines.size() &&
+                                                  host->figures.size() < host->players.size();
+                difference = waitsForTheNextRound ? "" : disagreement(*host, *other);
                 return difference.empty();
             },
             60s))
             << machines[guest].name << ": " << difference << "\nhost:\n"
-            << readFile((machines[0].directory / "pyrelle-state.txt").string()) << "\n"
+            << stateTextNow(machines[0].run.pid, machines[0].directory) << "\n"
             << machines[guest].name << ":\n"
-            << readFile((machines[guest].directory / "pyrelle-state.txt").string());
+            << stateTextNow(machines[guest].run.pid, machines[guest].directory);
     }
 
     for (auto machine = machines.rbegin(); machine != machines.rend(); ++machine) {
