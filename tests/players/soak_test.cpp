@@ -57,6 +57,15 @@ std::string valuesDisagreement(MatchState a, MatchState b) {
     return disagreement(a, b);
 }
 
+// The host's match as the machines in its round hold it: the host lists every player that has
+// joined, but a round holds figures of those listed at its start alone, and a joining machine in
+// it lists just those; the others wait for the next round.
+MatchState theRound(MatchState host) {
+    std::erase_if(host.players,
+                  [&](std::uint32_t id) { return !host.figures.count(static_cast<int>(id)); });
+    return host;
+}
+
 struct Machine {
     std::string name;
     fs::path directory;
@@ -106,7 +115,7 @@ protected:
         return true;
     }
 
-    // Every joining machine that holds the host's round (the same map and players) holds its
+    // Every joining machine that holds the host's round (its map and players) holds its
     // figures' lives and values too, or comes to: what is on its way arrives within moments, but
     // a virus passed on by touch runs its whole life (20 s) on a joining machine, where the
     // message gives no remaining life. The first states that stay apart are kept in the test's
@@ -120,9 +129,10 @@ protected:
                     const auto other =
                         readMatchState(machines[guest].run.pid, machines[guest].directory);
                     if (!host || !other) return false;
+                    const MatchState round = theRound(*host);
                     const bool sameRound =
-                        host->map == other->map && host->players == other->players;
-                    difference = sameRound ? valuesDisagreement(*host, *other) : "";
+                        round.map == other->map && round.players == other->players;
+                    difference = sameRound ? valuesDisagreement(round, *other) : "";
                     return difference.empty();
                 },
                 60s);
@@ -219,10 +229,9 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
     }
 
     // Left alone, every joining machine comes to hold the host's round: the same map, players,
-    // figures and their places and values. A machine that joined during a round waits for the
-    // next one, holding no figure: on a busy machine the round of the host and the first joining
-    // machine may not have ended in the soak's time, and then still holds fewer figures than the
-    // host lists players.
+    // figures and their places and values. On a busy machine the round of the host and the first
+    // joining machine may not have ended in the soak's time: the machines that joined during it
+    // then still wait for the next, holding no figure.
     for (std::size_t guest = 1; guest < machines.size(); ++guest) {
         std::string difference;
         EXPECT_TRUE(waitFor(
@@ -234,10 +243,10 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                     difference = "no state";
                     return false;
                 }
-                const bool waitsForTheNextRound = other->figures.empty() &&
-                                                  host->players.size() == machines.size() &&
-                                                  host->figures.size() < host->players.size();
-                difference = waitsForTheNextRound ? "" : disagreement(*host, *other);
+                const MatchState round = theRound(*host);
+                const bool waitsForTheNextRound =
+                    other->figures.empty() && round.players.size() < host->players.size();
+                difference = waitsForTheNextRound ? "" : disagreement(round, *other);
                 return difference.empty();
             },
             60s))
