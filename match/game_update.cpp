@@ -43,6 +43,10 @@ void updateAll(List& list, float dt) {
 
 void Game::update(float dt) {
     silenceTime += dt;
+    // A pass that fell far behind (its process stalled) runs all its due steps before it takes
+    // the packets that came meanwhile: those that wait are taken first, so that only a silence of
+    // the host itself ends the connecting or the game.
+    if (tryingToConnect && silenceTime > connectLimitSeconds) processPackets();
     if (tryingToConnect && silenceTime > connectLimitSeconds)
         throw TezException(
             "Failed to connect to specified IP (No response received in 5 seconds).  Restart "
@@ -54,9 +58,6 @@ void Game::update(float dt) {
         if (networkShutDown) return;
         throw TezException("Disconnected from server");
     }
-    // A pass that fell far behind (its process stalled) runs all its due steps before it takes
-    // the packets that came meanwhile: those that wait are taken first, so that only a silence of
-    // the host itself ends the game.
     if (silenceTime > silenceLimitSeconds && clientInterface->isConnected()) processPackets();
     if (silenceTime > silenceLimitSeconds && clientInterface->isConnected())
         throw TezException(

@@ -58,21 +58,13 @@ std::string valuesDisagreement(MatchState a, MatchState b) {
     return disagreement(a, b);
 }
 
-// What keeps a joining machine from holding the host's round at the end, or "" when it holds it:
-// the same map, figures, places and values, its round's players first in the host's list (the
-// host lists those who joined since, who wait for the next round). A machine that joined during
-// the last round holds no round and lists no players: on a busy machine two minutes of play may
-// end no round at all. It waits only while the host has a listed player outside its round.
-std::string roundDisagreement(const MatchState& host, MatchState guest) {
-    if (guest.players.empty() && guest.figures.empty())
-        return host.figures.size() < host.players.size()
-                   ? ""
-                   : "it waits for a round, but the host has every player in its round";
-    if (guest.players.size() > host.players.size() ||
-        !std::equal(guest.players.begin(), guest.players.end(), host.players.begin()))
-        return "the listed players";
-    guest.players = host.players;
-    return disagreement(host, guest);
+// The host's match as the machines in its round hold it: the host lists every player that has
+// joined, but a round holds figures of those listed at its start alone, and a joining machine in
+// it lists just those; the others wait for the next round.
+MatchState theRound(MatchState host) {
+    std::erase_if(host.players,
+                  [&](std::uint32_t id) { return !host.figures.count(static_cast<int>(id)); });
+    return host;
 }
 
 struct Machine {
@@ -124,7 +116,7 @@ protected:
         return true;
     }
 
-    // Every joining machine that holds the host's round (the same map and players) holds its
+    // Every joining machine that holds the host's round (its map and players) holds its
     // figures' lives and values too, or comes to: what is on its way arrives within moments, but
     // a virus passed on by touch runs its whole life (20 s) on a joining machine, where the
     // message gives no remaining life. The first states that stay apart are kept in the test's
@@ -138,9 +130,10 @@ protected:
                     const auto other =
                         readMatchState(machines[guest].run.pid, machines[guest].directory);
                     if (!host || !other) return false;
+                    const MatchState round = theRound(*host);
                     const bool sameRound =
-                        host->map == other->map && host->players == other->players;
-                    difference = sameRound ? valuesDisagreement(*host, *other) : "";
+                        round.map == other->map && round.players == other->players;
+                    difference = sameRound ? valuesDisagreement(round, *other) : "";
                     return difference.empty();
                 },
                 60s);
@@ -236,7 +229,10 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
         }
     }
 
-    // Left alone, every joining machine comes to hold the host's round, or waits for the next.
+    // Left alone, every joining machine comes to hold the host's round: the same map, players,
+    // figures and their places and values. On a busy machine the round of the host and the first
+    // joining machine may not have ended in the soak's time: the machines that joined during it
+    // then still wait for the next, holding no figure.
     for (std::size_t guest = 1; guest < machines.size(); ++guest) {
         std::string difference;
         EXPECT_TRUE(waitFor(
@@ -244,14 +240,21 @@ TEST_F(SoakTest, HostAndThreeJoiningMachinesPlayOnWithFlatMemoryInTheSameRound) 
                 const auto host = readMatchState(machines[0].run.pid, machines[0].directory);
                 const auto other =
                     readMatchState(machines[guest].run.pid, machines[guest].directory);
-                difference = host && other ? roundDisagreement(*host, *other) : "no state";
+                if (!host || !other) {
+                    difference = "no state";
+                    return false;
+                }
+                const MatchState round = theRound(*host);
+                const bool waitsForTheNextRound =
+                    other->figures.empty() && round.players.size() < host->players.size();
+                difference = waitsForTheNextRound ? "" : disagreement(round, *other);
                 return difference.empty();
             },
             60s))
             << machines[guest].name << ": " << difference << "\nhost:\n"
-            << readFile((machines[0].directory / "pyrelle-state.txt").string()) << "\n"
+            << stateTextNow(machines[0].run.pid, machines[0].directory) << "\n"
             << machines[guest].name << ":\n"
-            << readFile((machines[guest].directory / "pyrelle-state.txt").string());
+            << stateTextNow(machines[guest].run.pid, machines[guest].directory);
     }
 
     for (auto machine = machines.rbegin(); machine != machines.rend(); ++machine) {

@@ -26,6 +26,7 @@
 #include "program_process.h"
 #include "screen.h"
 #include "tests/platform/zekorum/relay.h"
+#include "udp_port.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ using namespace std::chrono_literals;
 using Ids = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t hostId = 15;
+// The UDP port on which the hosting program serves.
+constexpr std::uint16_t gamePort = 45236;
 
 // How far a walk of the tests goes at least on the walker's machine, in tiles: far enough that
 // every machine, which agree to within a twentieth of a tile, sees it beyond half a tile.
@@ -53,10 +56,31 @@ const std::string arena = flatMap(8, 6,
                                    {6, 2, 'D'},
                                    {1, 5, 'D'}});
 
+// A field of 8 by 3 with two spawn points five tiles apart, an extra bomb above each and more
+// speed below each: an explosion at one figure never reaches the other, so no round ends in a
+// draw, and neither figure's walk up or down can meet the other.
+const std::string twoApart =
+    flatMap(8, 3, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 0, 'B'}, {6, 0, 'B'}, {1, 2, 'D'}, {6, 2, 'D'}});
+
+// The way along the figure's column to the nearer edge of the arena, where no other figure
+// stands: a figure on a spawn point of row 1 walks up, one of row 4 down. A walk of the tests goes
+// that way, so that a figure that has not moved is never taken for one that another stopped.
+const char* towardTheEdge(const FigureState& figure) {
+    return figure.y < 3.0f ? "Up" : "Down";
+}
+
+// How far the figure went the key's way (up or down) from one state to the other, in tiles.
+float distanceWalked(const std::string& key, const FigureState& before, const FigureState& after) {
+    return key == "Up" ? before.y - after.y : after.y - before.y;
+}
+
 // Figures of three hit points with three homing bombs, invincible for 3 s after a hit; rounds
-// restart 5 s after their end.
+// restart 5 s after their end. A power-up taken does not come back within a test: a figure left
+// standing on its tile would take it again, and a busy machine may take longer than the game's
+// five seconds to show the first.
 const std::string baseConfig =
-    "[Character]\nhp=3\nnumHoming=3\ninvincibleTime=3.0\n[EndGame]\ntimeToReset=5.0\n";
+    "[Character]\nhp=3\nnumHoming=3\ninvincibleTime=3.0\n[EndGame]\ntimeToReset=5.0\n"
+    "[Powerup]\nrespawnTime=3600\n";
 
 // The view follows the own figure, which stands in the middle of a spawn tile: the screen's middle
 // row shows grass a little below the figure whichever spawn point it got.
@@ -108,9 +132,8 @@ protected:
                    bool withWindow = true, const std::string& networkNamespace = "") {
         Machine machine;
         machine.directory = directory / name;
-        prepareGameDirectory(
-            machine.directory, PYRELLE_PROGRAM_DIR, {{0, mapText}},
-            baseConfig + "[Powerup]\nvirusProb=" + std::to_string(virusProb) + "\n" + config);
+        prepareGameDirectory(machine.directory, PYRELLE_PROGRAM_DIR, {{0, mapText}},
+                             baseConfig + "virusProb=" + std::to_string(virusProb) + "\n" + config);
         machine.run = startProgram(
             std::string(PYRELLE_PROGRAM_DIR) + "/" + program, machine.directory.string(),
             {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}}, networkNamespace);
@@ -122,13 +145,33 @@ protected:
         return machine;
     }
 
-    // A joining program whose round has begun (it shows the map).
-    Machine join(const std::string& name, const std::string& config = "",
-                 const std::string& networkNamespace = "") {
-        Machine machine = launch("pyrelle-client", name, config, true, networkNamespace);
-        EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(machine.window)); }, 60s))
-            << name << ": " << readFile(machine.run.stderrPath);
-        return machine;
+    // The hosting program, once it serves: its window shows before its port opens, and a joining
+    // program that came earlier could run out of its time to connect.
+    Machine startHost(const std::string& config = "", const std::string& networkNamespace = "") {
+        Machine host = launch("pyrelle-server", "host", config, true, networkNamespace);
+        EXPECT_TRUE(waitForUdpPort(host.run.pid, gamePort, 60s)) << howItRuns(host);
+        return host;
+    }
+
+    // A joining program that plays in the host's round: started once the host serves, and
+    // answered once both machines list it (with the host's other players), so that it holds the
+    // figures of the round. Its window shows the map before that.
+    Machine join(const Machine& host, const std::string& name, const std::string& config = "") {
+        const auto before = stateOf(host);
+        const std::size_t listed = before ? before->players.size() + 1 : 0;
+        Machine guest = launch("pyrelle-client", name, config);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const auto onHost = stateOf(host);
+                const auto onGuest = onHost ? stateOf(guest) : std::nullopt;
+                return onHost && onGuest && onHost->players.size() == listed &&
+                       onGuest->players == onHost->players;
+            },
+            60s))
+            << name << " was not listed on both machines: " << statesNow(host, guest)
+            << "the host: " << howItRuns(host) << "\n"
+            << name << ": " << howItRuns(guest);
+        return guest;
     }
 
     std::optional<MatchState> stateOf(const Machine& machine) {
@@ -184,18 +227,20 @@ protected:
         });
     }
 
-    // Holds the key on the player's window until the judge's state meets the test, and answers
-    // whether it did: a walk's outcome, not its time, ends it.
+    // Walks the player's figure with short presses of the key, each followed by a look at the
+    // judge's state, until that state meets the test, and answers whether it did. A walk ends
+    // within a press of its goal however long a busy machine takes to answer: a key held until
+    // the answer came would carry the figure on for seconds. A press that a busy program missed
+    // is made again.
     template <class Test>
-    bool holdUntil(const Machine& player, const std::string& key, const Machine& judge, Test test,
-                   std::chrono::milliseconds limit = 60s) {
-        return holdKeyUntil(
-            player.window, key,
-            [&] {
-                const auto state = stateOf(judge);
-                return state && test(*state);
-            },
-            limit);
+    bool walkUntil(const Machine& player, const std::string& key, const Machine& judge, Test test) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        do {
+            holdKey(player.window, key, 150ms);
+            const auto state = stateOf(judge);
+            if (state && test(*state)) return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
 
     // The host's figure of the player is no longer invincible from its last hit, so that the
@@ -205,17 +250,10 @@ protected:
             host, [player](const MatchState& s) { return !s.figures.at(player).invincible; }, 60s);
     }
 
-    // What each machine wrote of the match when it was last asked, for a failure's message.
-    static std::string writtenStates(const Machine& host, const Machine& guest) {
-        return "the host holds\n" + readFile((host.directory / "pyrelle-state.txt").string()) +
-               "the guest holds\n" + readFile((guest.directory / "pyrelle-state.txt").string());
-    }
-
-    // What each machine holds of the match now.
-    std::string statesNow(const Machine& host, const Machine& guest) {
-        stateOf(host);
-        stateOf(guest);
-        return writtenStates(host, guest);
+    // What each machine holds of the match now, for a failure's message.
+    static std::string statesNow(const Machine& host, const Machine& guest) {
+        return "the host holds\n" + stateTextNow(host.run.pid, host.directory) +
+               "the guest holds\n" + stateTextNow(guest.run.pid, guest.directory);
     }
 
     // Whether the program still runs or how it ended, and what it wrote on standard error.
@@ -251,8 +289,9 @@ protected:
 };
 
 TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
-    Machine host = launch("pyrelle-server", "host");
-    Machine guest = join("guest");
+    mapText = twoApart;
+    Machine host = startHost();
+    Machine guest = join(host, "guest");
     const auto start = stateOf(host);
     ASSERT_TRUE(start);
     EXPECT_EQ(start->players, (Ids{hostId, 0}));
@@ -261,13 +300,13 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
     // Each walks, the guest over an extra bomb; each machine sees both walks end in the same
     // places. A walk is judged on the walker's own machine: another one walks a remote figure on
     // between two of its reports, a little past where its player stopped it.
-    EXPECT_TRUE(holdUntil(guest, "Up", guest, [&](const MatchState& s) {
+    EXPECT_TRUE(walkUntil(guest, "Up", guest, [&](const MatchState& s) {
         return s.figures.at(0).y < start->figures.at(0).y - walkedFar &&
                s.figures.at(0).values.find("maxBombs 2") != std::string::npos;
-    }));
-    EXPECT_TRUE(holdUntil(host, "Down", host, [&](const MatchState& s) {
-        return s.figures.at(hostId).y > start->figures.at(hostId).y + 0.5f;
-    }));
+    })) << statesNow(host, guest);
+    EXPECT_TRUE(walkUntil(host, "Down", host, [&](const MatchState& s) {
+        return s.figures.at(hostId).y > start->figures.at(hostId).y + walkedFar;
+    })) << statesNow(host, guest);
     EXPECT_EQ(waitForAgreement(host, guest), "");
     const auto walked = stateOf(host);
     ASSERT_TRUE(walked);
@@ -317,8 +356,8 @@ TEST_F(NetworkPlayTest, JoiningProgramPlaysWithTheHostAndLeavesCleanly) {
 }
 
 TEST_F(NetworkPlayTest, HitsDeathAndTheNextRoundAgreeOnBothMachines) {
-    Machine host = launch("pyrelle-server", "host");
-    Machine guest = join("guest");
+    Machine host = startHost();
+    Machine guest = join(host, "guest");
     // The host's three homing bombs, each after the guest's invincibility has run out.
     EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
@@ -348,8 +387,8 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
     mapText = flatMap(4, 5, {{1, 1, 'S'}, {1, 3, 'S'}, {1, 2, 'B'}});
     virusProb = 100;
     const std::string lastingVirus = "[Character]\nmaxBombs=0\n[Virus]\nlifeTime=600\n";
-    Machine host = launch("pyrelle-server", "host", lastingVirus);
-    Machine guest = join("guest", lastingVirus);
+    Machine host = startHost(lastingVirus);
+    Machine guest = join(host, "guest", lastingVirus);
     const auto virusOf = [](const FigureState& figure) {
         const std::size_t at = figure.values.find("virus ");
         return at == std::string::npos ? std::string("none") : figure.values.substr(at + 6);
@@ -357,7 +396,7 @@ TEST_F(NetworkPlayTest, VirusCaughtFromAPowerupPassesOnAndAgreesOnBothMachines) 
     const auto start = stateOf(host);
     ASSERT_TRUE(start);
     const char* towardsHost = start->figures.at(0).y < start->figures.at(hostId).y ? "Down" : "Up";
-    EXPECT_TRUE(holdUntil(guest, towardsHost, host, [&](const MatchState& s) {
+    EXPECT_TRUE(walkUntil(guest, towardsHost, host, [&](const MatchState& s) {
         return virusOf(s.figures.at(hostId)) != "-1";
     }));
     const auto infected = stateOf(host);
@@ -374,7 +413,7 @@ void drain(ZekClientInterface& client) {
 }
 
 TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) {
-    Machine host = launch("pyrelle-server", "host");
+    Machine host = startHost();
     // A machine of the test's own joins first and gets a figure in the restarted round; the
     // joining program comes third and waits for the next round.
     ZekClientInterface* rogue = ClientServerFactory::GetZekClientInterface();
@@ -418,13 +457,16 @@ TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) 
     drain(*rogue);
     ClientServerFactory::DestroyZekClientInterface(rogue);
 
-    // The rogue's leaving ends the round; the next one is the host's and the joining program's.
+    // The rogue's leaving ends the round; the next one is the host's and the joining program's,
+    // whose figure walks toward the edge.
     EXPECT_TRUE(waitFor([&] { return showsTheMap(shoot(guest.window)); }, 60s))
         << readFile(host.run.stderrPath);
-    const auto placed = stateOf(host);
+    const auto placed = stateOf(guest);
     ASSERT_TRUE(placed && placed->figures.count(1));
-    EXPECT_TRUE(holdUntil(guest, "Up", host, [&](const MatchState& s) {
-        return s.figures.count(1) && s.figures.at(1).y < placed->figures.at(1).y - 0.5f;
+    const std::string way = towardTheEdge(placed->figures.at(1));
+    EXPECT_TRUE(walkUntil(guest, way, guest, [&](const MatchState& s) {
+        return s.figures.count(1) &&
+               distanceWalked(way, placed->figures.at(1), s.figures.at(1)) > 0.5f;
     }));
     EXPECT_EQ(waitForAgreement(host, guest), "");
     EXPECT_EQ(waitpid(host.run.pid, nullptr, WNOHANG), 0) << "the host has ended";
@@ -432,8 +474,8 @@ TEST_F(NetworkPlayTest, HostKeepsTheMatchGoingThroughGarbageFromAJoinedMachine) 
 }
 
 TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
-    Machine host = launch("pyrelle-server", "host");
-    Machine first = join("first");
+    Machine host = startHost();
+    Machine first = join(host, "first");
     Machine second = launch("pyrelle-client", "second", "[Network]\nclientNum=2\n");
     EXPECT_TRUE(waitForState(
         host,
@@ -444,12 +486,14 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
 
     // The host's homing bombs end the first guest's round; the next one places all three. Each
     // goes once the last has hit and the figure's invincibility has run out; the third's hit may
-    // show only as the host's won round.
+    // show only as the host's first won round, its dead figure gone with the round.
     EXPECT_TRUE(target(host, 0));
     for (int hp = 2; hp >= 0; --hp) {
-        EXPECT_TRUE(pressUntil(host, "h", host, [&](const MatchState& s) {
-            return s.figures.at(0).hp == hp || (hp == 0 && s.wins.count(hostId));
-        })) << hp;
+        const auto hit = [hp](const MatchState& s) {
+            const auto won = s.wins.find(hostId);
+            return s.figures.at(0).hp == hp || (hp == 0 && won != s.wins.end() && won->second == 1);
+        };
+        EXPECT_TRUE(pressUntil(host, "h", host, hit)) << hp << "\n" << statesNow(host, first);
         if (hp > 0) {
             EXPECT_TRUE(waitForHarm(host, 0)) << hp;
         }
@@ -458,27 +502,32 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
     EXPECT_TRUE(waitForState(
         host, [](const MatchState& s) { return s.figures.size() == 3; }, 60s));
 
-    // Each guest walks, judged on its own machine; the other guest sees the walk through the host.
+    // Each guest walks toward the edge, judged on its own machine; the other guest sees the walk
+    // through the host.
     const auto before = stateOf(host);
     ASSERT_TRUE(before);
-    EXPECT_TRUE(holdUntil(first, "Up", first, [&](const MatchState& s) {
-        return s.figures.at(0).y < before->figures.at(0).y - walkedFar;
+    const std::string firstWay = towardTheEdge(before->figures.at(0));
+    const std::string secondWay = towardTheEdge(before->figures.at(1));
+    EXPECT_TRUE(walkUntil(first, firstWay, first, [&](const MatchState& s) {
+        return distanceWalked(firstWay, before->figures.at(0), s.figures.at(0)) > walkedFar;
     }));
-    EXPECT_TRUE(holdUntil(second, "Down", second, [&](const MatchState& s) {
-        return s.figures.at(1).y > before->figures.at(1).y + walkedFar;
+    EXPECT_TRUE(walkUntil(second, secondWay, second, [&](const MatchState& s) {
+        return distanceWalked(secondWay, before->figures.at(1), s.figures.at(1)) > walkedFar;
     }));
     EXPECT_EQ(waitForAgreement(host, first), "");
     const auto after = stateOf(host);
     ASSERT_TRUE(after);
-    EXPECT_LT(after->figures.at(0).y, before->figures.at(0).y - 0.5f);
-    EXPECT_GT(after->figures.at(1).y, before->figures.at(1).y + 0.5f);
+    EXPECT_GT(distanceWalked(firstWay, before->figures.at(0), after->figures.at(0)), 0.5f)
+        << firstWay;
+    EXPECT_GT(distanceWalked(secondWay, before->figures.at(1), after->figures.at(1)), 0.5f)
+        << secondWay;
     EXPECT_EQ(waitForAgreement(host, second), "");
     EXPECT_EQ(waitForAgreement(first, second), "");
 }
 
 TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
-    Machine host = launch("pyrelle-server", "host");
-    Machine first = join("first");
+    Machine host = startHost();
+    Machine first = join(host, "first");
     Machine second = launch("pyrelle-client", "second", "[Network]\nclientNum=2\n");
     EXPECT_TRUE(waitFor([&] { return showsTheWaitingNotice(shoot(second.window)); }, 60s));
     EXPECT_FALSE(showsTheMap(shoot(second.window)));
@@ -503,8 +552,8 @@ TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
 }
 
 TEST_F(NetworkPlayTest, HostThatLosesAJoiningMachineKeepsPlaying) {
-    Machine host = launch("pyrelle-server", "host");
-    Machine guest = join("guest");
+    Machine host = startHost();
+    Machine guest = join(host, "guest");
     kill(guest.run.pid, SIGKILL);
     // The link's time-out runs from its last acknowledgement, and on a busy machine the host's
     // passes that notice it come late.
@@ -516,8 +565,8 @@ TEST_F(NetworkPlayTest, HostThatLosesAJoiningMachineKeepsPlaying) {
 }
 
 TEST_F(NetworkPlayTest, JoiningProgramThatLosesItsHostSaysSo) {
-    Machine host = launch("pyrelle-server", "host");
-    Machine guest = join("guest");
+    Machine host = startHost();
+    Machine guest = join(host, "guest");
     kill(host.run.pid, SIGKILL);
     EXPECT_EQ(exitOf(guest, 45s), 1);
     // Whichever notices first: the link's own time-out, which grows with the round trips it has
@@ -540,7 +589,7 @@ TEST_F(NetworkPlayTest, JoiningProgramWithoutAHostGivesUpAfterFiveSeconds) {
 }
 
 TEST_F(NetworkPlayTest, FullHostRefusesAnotherJoiningProgram) {
-    Machine host = launch("pyrelle-server", "host");
+    Machine host = startHost();
     // Fifteen machines fill the host's sixteen places beside its own player, one after the other.
     std::vector<ZekClientInterface*> others;
     for (int i = 0; i < 15; ++i) {
@@ -658,12 +707,9 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
     SlowLink link;
     if (!link.failure.empty()) GTEST_SKIP() << link.failure;
     ASSERT_TRUE(link.relays()) << "no relay on port 45236 of 127.0.0.1";
-    // Two spawn points five tiles apart, an extra bomb above each and more speed below each: an
-    // explosion at one figure never reaches the other, so no round ends in a draw.
-    mapText = flatMap(
-        8, 3, {{1, 1, 'S'}, {6, 1, 'S'}, {1, 0, 'B'}, {6, 0, 'B'}, {1, 2, 'D'}, {6, 2, 'D'}});
-    Machine host = launch("pyrelle-server", "host", "", true, link.hostSpace);
-    Machine guest = join("guest");
+    mapText = twoApart;
+    Machine host = startHost("", link.hostSpace);
+    Machine guest = join(host, "guest");
     const auto sameMatch = [&] { return waitForAgreement(host, guest, 60s); };
     // Each step is taken once its outcome shows on both machines, each holding both figures (a
     // joining machine holds fewer between the host's start of a round and its last figure).
@@ -675,16 +721,16 @@ TEST_F(NetworkPlayTest, MatchAgreesOverADelayingAndLosingLink) {
         if (waitForState(host, met, 60s) && waitForState(guest, met, 60s))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << writtenStates(host, guest) << "the host: " << howItRuns(host)
+               << statesNow(host, guest) << "the host: " << howItRuns(host)
                << "\nthe guest: " << howItRuns(guest);
     };
     ASSERT_EQ(sameMatch(), "");
 
     // The guest walks onto the extra bomb above it, the host onto the speed below it.
-    EXPECT_TRUE(holdUntil(guest, "Up", host, [](const MatchState& s) {
+    EXPECT_TRUE(walkUntil(guest, "Up", guest, [](const MatchState& s) {
         return s.figures.at(0).values.find("maxBombs 2") != std::string::npos;
     }));
-    EXPECT_TRUE(holdUntil(host, "Down", host, [](const MatchState& s) {
+    EXPECT_TRUE(walkUntil(host, "Down", host, [](const MatchState& s) {
         return s.figures.at(hostId).values.find("speed 3.25") != std::string::npos;
     }));
     EXPECT_TRUE(bothHold([](const MatchState& s) {

@@ -43,14 +43,32 @@ MatchState parse(std::istream& in) {
     return state;
 }
 
+// Whether the program has a handler for SIGUSR1, from the mask of caught signals in its status
+// ("SigCgt:", hexadecimal, bit n-1 for signal n); nothing when the program is gone.
+std::optional<bool> catchesUsr1(pid_t program) {
+    std::ifstream status("/proc/" + std::to_string(program) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGUSR1 - 1) & 1) != 0;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<MatchState> readMatchState(pid_t program, const fs::path& directory) {
     const fs::path file = directory / "pyrelle-state.txt";
     fs::remove(file);
-    if (kill(program, SIGUSR1) != 0) return std::nullopt;
     // A program slowed down by a busy machine may take seconds to answer.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // One still starting up does not catch the signal yet, and would be ended by it.
+    for (bool catches = false; !catches;) {
+        const std::optional<bool> caught = catchesUsr1(program);
+        if (!caught || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        catches = *caught;
+        if (!catches) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (kill(program, SIGUSR1) != 0) return std::nullopt;
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::ifstream in(file);
@@ -62,6 +80,14 @@ std::optional<MatchState> readMatchState(pid_t program, const fs::path& director
         std::cerr << "no state from process " << program << " within 30 s; its threads:\n"
                   << threadStacks(program) << std::endl;
     return std::nullopt;
+}
+
+std::string stateTextNow(pid_t program, const fs::path& directory) {
+    if (!readMatchState(program, directory)) return "(no state written within half a minute)\n";
+    std::ifstream file(directory / "pyrelle-state.txt");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 std::string disagreement(const MatchState& a, const MatchState& b) {

@@ -32,7 +32,12 @@ struct MatchState {
 };
 
 // Asks the program for its state and reads it, or nothing when none comes within half a minute.
+// A program still starting up is asked once it catches the request (SIGUSR1 would end it before).
 std::optional<MatchState> readMatchState(pid_t program, const std::filesystem::path& directory);
+
+// What the program holds now, as it writes it when asked, or a line saying that it did not answer:
+// for a failure's message, which shows each machine's state at the failure.
+std::string stateTextNow(pid_t program, const std::filesystem::path& directory);
 
 // "" when the two states agree: the same map, players and figures with the same life and values,
 // each figure within a twentieth of a tile of the same place; otherwise the first difference.

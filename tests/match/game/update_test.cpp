@@ -112,6 +112,17 @@ TEST_F(GameTest, JoiningMachineWithoutAnAnswerEndsInThe313thStep) {
               "client application to try again.");
 }
 
+TEST_F(GameTest, JoiningMachineThatFellBehindTakesTheHostsAnswerBeforeItGivesUpConnecting) {
+    Game& match = startGame(ProgramRole::Client);
+    ASSERT_FALSE(match.loadMap(0));
+    // A stalled pass runs six seconds of steps before it takes its packets; the host's acceptance
+    // came meanwhile, and the machine waits for its first round from then on.
+    testClient().connected = true;
+    testClient().packets.add({NetEvent::ConnectionAccepted}, 1);
+    EXPECT_EQ(failureOf([&] { step(384); }), "");
+    EXPECT_EQ(failureOf([&] { step(384); }), "");
+}
+
 TEST_F(GameTest, ConnectedJoiningMachineEndsAfterTenSecondsWithoutAGamePacket) {
     Game& match = startGame(ProgramRole::Client);
     ASSERT_FALSE(match.loadMap(0));
