@@ -96,7 +96,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
     const float d = std::min(delayOf(message->sendTime), maxReportDelay);
     const std::uint32_t now = timer.getTime();
     const std::uint32_t sentAt = now - static_cast<std::uint32_t>(std::lround(d * 1000.0f));
-    if (!walk->second.take(message->x, message->y, sentAt, *figure)) {
+    if (!walk->second.take(message->x, message->y, sentAt, now, *figure)) {
         // A place that the figure could not have walked to is dropped, not clamped: the figure
         // keeps the host's place and walks on from there in the reported state. A sender that
         // reports such places has none better to offer. The player's own machine, which walks
@@ -112,7 +112,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
     // controller walks it, so that the map stops it where it stops every figure. (Taking back the
     // walk of the previous state as well would leave it d seconds of walking short of where its
     // player stopped it.)
-    figure->setPosition(message->x, message->y);
+    figure->setPosition(message->x, message->y, walk->second.height());
     figure->rewindTime(d);
     if (message->moving == 0) {
         figure->stand(d, true);

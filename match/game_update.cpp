@@ -82,6 +82,11 @@ void Game::update(float dt) {
         }
     }
 
+    // The host holds each joining player's reports to what the figure was at each moment.
+    const std::uint32_t now = timer.getTime();
+    for (auto& [id, walk] : reportedWalks)
+        if (Character* figure = getCharacter(id)) walk.follow(*figure, now);
+
     if (characters.size() > 1) {
         int living = 0;
         for (const auto& [id, figure] : characters)

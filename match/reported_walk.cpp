@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "world/character.h"
 #include "world/character_stats.h"
@@ -11,14 +12,48 @@ namespace {
 
 // The margin: a previous report that came up to this much later than its send time shows (its
 // delay jittered, or a lost datagram was sent again) leaves this much more walk in the next, and
-// half a tile covers a step that a collision took back on one machine and not on the other.
+// half a tile covers a step that a collision took back on one machine and not on the other. The
+// same lateness holds for a change of the figure: the player's machine learns of it a delay after
+// the host made it, and walks in the figure's old speed and gait until then.
 constexpr float lateReportSeconds = 0.25f;
 constexpr float marginTiles = 0.5f;
+
+// The most forms that a walk keeps. A figure's speed and gait change a few times a round; a
+// player silent through more changes than this loses the oldest, whose time then counts for no
+// walk at all.
+constexpr std::size_t maxForms = 32;
 
 // Whether the clock time b lies after a, compared by difference so that the clock's wrap changes
 // nothing.
 bool isLater(std::uint32_t b, std::uint32_t a) {
     return static_cast<std::int32_t>(b - a) > 0;
+}
+
+// A time (seconds after the last place taken) in which the figure may have walked at a speed.
+struct Spell {
+    float from;
+    float to;
+    float speed;
+};
+
+// How far the figure could have walked in the spells' time: at each moment, at the fastest speed
+// that it may have had then.
+float reachOf(const std::vector<Spell>& spells) {
+    std::vector<float> times;
+    for (const Spell& spell : spells) {
+        times.push_back(spell.from);
+        times.push_back(spell.to);
+    }
+    std::sort(times.begin(), times.end());
+    float reach = 0.0f;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const float middle = (times[i - 1] + times[i]) / 2.0f;
+        float fastest = 0.0f;
+        for (const Spell& spell : spells)
+            if (spell.from <= middle && middle <= spell.to) fastest = std::max(fastest, spell.speed);
+        reach += fastest * (times[i] - times[i - 1]);
+    }
+    return reach;
 }
 
 }  // namespace
@@ -27,25 +62,51 @@ ReportedWalk::ReportedWalk(Character& figure, std::uint32_t at) : at(at) {
     restart(figure, at);
 }
 
-bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, Character& figure) {
+void ReportedWalk::follow(Character& figure, std::uint32_t now) {
     CharacterStats stats;
-    const float speedNow = figure.getStats(stats).speed;
-    const Gait gaitNow = figure.getGait();
+    const float speed = figure.getStats(stats).speed;
+    const Gait gait = figure.getGait();
+    if (!forms.empty() && forms.back().speed == speed && forms.back().gait == gait) return;
+    if (forms.size() == maxForms) forms.erase(forms.begin());
+    forms.push_back({now, speed, gait});
+}
+
+bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, std::uint32_t now,
+                        Character& figure) {
+    follow(figure, now);
     // Clock ticks counted as milliseconds, as the match counts every delay.
-    const float seconds =
-        isLater(sentAt, at) ? static_cast<float>(sentAt - at) * 0.001f : 0.0f;
-    const float fastest = std::max(speed, speedNow);
-    const float beyondWalk = std::abs(toX - x) + std::abs(toY - y) - fastest * seconds;
+    const float walkSeconds = isLater(sentAt, at) ? secondsAfterAt(sentAt) : 0.0f;
+    // Each form in which the figure may have walked: from its time until the next form's and the
+    // lateness after that, within the walk's time. A form that came after the report was sent
+    // has no part in it; the last one before runs to the report.
+    std::vector<Spell> spells;
+    std::vector<GaitStretch> stretches;
+    float fastest = 0.0f;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const float from = std::clamp(secondsAfterAt(forms[i].since), 0.0f, walkSeconds);
+        const bool last = i + 1 == forms.size() || secondsAfterAt(forms[i + 1].since) > walkSeconds;
+        const float to =
+            last ? walkSeconds
+                 : std::clamp(secondsAfterAt(forms[i + 1].since) + lateReportSeconds, from,
+                              walkSeconds);
+        spells.push_back({from, to, forms[i].speed});
+        stretches.push_back({forms[i].gait, last ? std::numeric_limits<float>::infinity()
+                                                 : forms[i].speed * (to - from)});
+        fastest = std::max(fastest, forms[i].speed);
+        if (last) break;
+    }
+
+    const float beyondWalk = std::abs(toX - x) + std::abs(toY - y) - reachOf(spells);
     const float margin = fastest * lateReportSeconds + marginTiles;
     if (!(beyondWalk <= margin - marginSpent)) return false;
-    if (!Character::canWalk(gait, x, y, toX, toY) && !Character::canWalk(gaitNow, x, y, toX, toY))
-        return false;
+    const std::optional<float> height = Character::canWalk(stretches, z, x, y, toX, toY);
+    if (!height) return false;
     marginSpent = std::max(0.0f, marginSpent + beyondWalk);
     x = toX;
     y = toY;
+    z = *height;
     if (isLater(sentAt, at)) at = sentAt;
-    speed = speedNow;
-    gait = gaitNow;
+    forgetPastForms();
     return true;
 }
 
@@ -53,8 +114,17 @@ void ReportedWalk::restart(Character& figure, std::uint32_t when) {
     const Rect& here = *figure.getPosition();
     x = here.x;
     y = here.y;
+    z = figure.getZ();
     if (isLater(when, at)) at = when;
-    CharacterStats stats;
-    speed = figure.getStats(stats).speed;
-    gait = figure.getGait();
+    follow(figure, when);
+    forgetPastForms();
+}
+
+float ReportedWalk::secondsAfterAt(std::uint32_t t) const {
+    return static_cast<float>(static_cast<std::int32_t>(t - at)) * 0.001f;
+}
+
+void ReportedWalk::forgetPastForms() {
+    while (forms.size() > 1 && secondsAfterAt(forms[1].since) + lateReportSeconds <= 0.0f)
+        forms.erase(forms.begin());
 }

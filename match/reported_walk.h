@@ -2,10 +2,13 @@
 // no farther than the figure could have walked since the last place that the host took from a
 // report (or since the round placed it), and only where the host's own map lets the figure walk
 // from there, so that a report carries a figure neither across the map at once nor through walls,
-// onto heights it cannot climb or off the map.
+// onto heights it cannot climb or off the map. The figure is held to what it was at each moment
+// of the walk: the speed and gait it had before a change (a virus starting or ending, a power-up)
+// count only until then.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "world/gait.h"
 
@@ -22,32 +25,54 @@ public:
     // it has then.
     ReportedWalk(Character& figure, std::uint32_t at);
 
+    // Notes the figure's speed and gait at the clock time `now`; a change from what it had is
+    // counted from then on. The host calls it in every fixed step.
+    void follow(Character& figure, std::uint32_t now);
+
     // Takes the place (x, y) sent at the clock time sentAt when the figure could have walked
-    // there from the last place taken, at the higher of its speed then and now (a virus or
-    // power-up may have changed it on the way, a delay earlier here than on the sender's
-    // machine), and counts the walk from there; answers false and changes nothing otherwise. The
-    // walk is counted along the map's axes, the figure's own ways, with a margin for a report
-    // that came later than the one before it. The margin is one for the whole walk, given back
-    // only by time in which the figure walked less than it could: a margin for each report would
-    // let a quick run of reports carry the figure any distance. A send time before the last one
-    // taken counts as that one, and a position that is no number is never reached.
+    // there from the last place taken, and counts the walk from there; answers false and changes
+    // nothing otherwise (but for noting the figure as it is at `now`).
+    // The walk's length is counted along the map's axes, the figure's own ways, against the
+    // speed that the figure had at each moment since the last place taken; a speed that it had
+    // before a change counts until a quarter of a second after it, as the player's machine
+    // learns of the change a delay later than the host made it. A margin covers a report that
+    // came later than the one before it. The margin is one for the whole walk, given back only by
+    // time in which the figure walked less than it could: a margin for each report would let a
+    // quick run of reports carry the figure any distance. A send time before the last one taken
+    // counts as that one, and a position that is no number is never reached.
     // The way there must also be one that the figure could walk on the host's map by its own
-    // steps (Character::canWalk), in its gait then or in its gait now, for the same reason as
-    // the speed: a joining machine reports every turn and stop of its figure, so that an honest
-    // report lies straight along an axis from the one before, but a shrink virus may have
-    // started or ended on the way, here earlier than there.
-    bool take(float x, float y, std::uint32_t sentAt, Character& figure);
+    // steps (Character::canWalk) from the height it stood at on the last place taken, in the
+    // gaits that it had in turn, each for no more of the walk than its speed covers in that gait's
+    // time: a joining machine reports every turn and stop of its figure, so that an honest
+    // report lies straight along an axis from the one before.
+    bool take(float x, float y, std::uint32_t sentAt, std::uint32_t now, Character& figure);
+
+    // The height at which the figure stands on the last place taken.
+    float height() const { return z; }
 
     // From here on the figure is counted from the host's own place at the time `at` (a report
     // was refused); the margin stays as spent.
     void restart(Character& figure, std::uint32_t at);
 
 private:
+    // The figure as it was from a clock time on, until the next form's time.
+    struct Form {
+        std::uint32_t since;
+        float speed;
+        Gait gait;
+    };
+
+    // Seconds from the time `at` to the clock time t, negative for a time before it.
+    float secondsAfterAt(std::uint32_t t) const;
+    // Forgets the forms that the figure can no longer have had at the time `at` or after it.
+    void forgetPastForms();
+
     float x;
     float y;
+    float z;
     std::uint32_t at;
-    float speed;
-    Gait gait;
+    // In the order of their times; the first is the one that the figure may have had at `at`.
+    std::vector<Form> forms;
     // How much of the margin (tiles) the walk so far has taken.
     float marginSpent = 0.0f;
 };

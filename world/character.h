@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "character_stats.h"
 #include "direction.h"
@@ -58,10 +60,13 @@ public:
     void move(int direction, float dt, bool addMoveTime);
     // The figure's size now and whether it may climb, with the virus it carries.
     Gait getGait();
-    // Whether a figure of the gait could walk from the place (fromX, fromY) to (toX, toY) by the
-    // steps that move takes: straight along one of the map's axes and then along the other, in
-    // either order, with no step refused.
-    static bool canWalk(const Gait& gait, float fromX, float fromY, float toX, float toY);
+    // Whether a figure standing at the height fromZ on the place (fromX, fromY) could walk to
+    // (toX, toY) by the steps that move takes: straight along one of the map's axes and then
+    // along the other, in either order, with no step refused, in the gaits of the stretches in
+    // turn (each for at most its reach; a change to a larger size only where growing is
+    // allowed). Answers the highest height that the figure could stand at there, or nothing.
+    static std::optional<float> canWalk(std::span<const GaitStretch> stretches, float fromZ,
+                                        float fromX, float fromY, float toX, float toY);
     void stand(float dt, bool addMoveTime);
     // Takes back a step of dt in the current direction, without any test.
     void rewindMove(float dt);
@@ -69,6 +74,9 @@ public:
     // Back to where the figure stood before its last step.
     void restorePosition();
     void setPosition(float x, float y);
+    // Places the figure standing at the height, as a walk there left it: one that grew where it
+    // overlaps higher ground stays below that ground, as after growing by itself.
+    void setPosition(float x, float y, float height);
     void setDirection(int direction);
     void stopAnimations();
     // Shrinks the figure, or grows it back when nothing is in the way (else it retries in every
@@ -106,9 +114,11 @@ private:
     // climbs or not.
     enum class StepOutcome { Taken, OffTheMap, TooHigh };
     static StepOutcome stepOnto(const Rect& tentative, float fromZ, bool climbs);
-    // Whether a figure of the gait could walk from the one place to the other along a straight
-    // line.
-    static bool walksStraight(const Gait& gait, float fromX, float fromY, float toX, float toY);
+    // Where a walk may stand in each of its stretches, kept through its steps.
+    class WalkFootings;
+    // Takes the footings along a straight line from the one place to the other.
+    static void walkStraight(WalkFootings& footings, float fromX, float fromY, float toX,
+                             float toY);
     void setFrames(int direction);
     void setAnimationDurations();
     void setAlpha(int alpha);

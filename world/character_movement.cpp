@@ -1,5 +1,5 @@
 // A figure's walking over the tiles: steps, climbing, the map's edges, the replay of reported
-// movement, the check of a reported walk by the same rules, and shrinking and growing back.
+// movement, and shrinking and growing back.
 #include <cmath>
 
 #include "character.h"
@@ -35,12 +35,6 @@ int riseTo(Map& map, const Rect& rect, float z) {
     return static_cast<int>(static_cast<float>(map.maxHeightUnder(rect)) - z);
 }
 
-// The length of the steps in which a walk is checked: shorter than a shrunk figure's side (0.2)
-// and than the rest of a tile beside it, so that the tiles under the rectangle come and go one at
-// a time, as under the figure's own steps (a fixed step's walk: 0.08 tiles at the fastest speed
-// that power-ups give).
-constexpr float checkedStepLength = 1.0f / 32.0f;
-
 }  // namespace
 
 Character::StepOutcome Character::stepOnto(const Rect& tentative, float fromZ, bool climbs) {
@@ -51,37 +45,9 @@ Character::StepOutcome Character::stepOnto(const Rect& tentative, float fromZ, b
     return StepOutcome::Taken;
 }
 
-bool Character::walksStraight(const Gait& gait, float fromX, float fromY, float toX, float toY) {
-    const Rect at{fromX, fromY, gait.size, gait.size};
-    const Rect destination{toX, toY, gait.size, gait.size};
-    // Both ends on the map bound the walk (and leave no place that is no number).
-    Map& map = *game->getMap();
-    if (map.isRectOutside(at) || map.isRectOutside(destination)) return false;
-    float height = static_cast<float>(map.maxHeightUnder(at));
-    const float length = std::abs(toX - fromX) + std::abs(toY - fromY);
-    const auto steps = static_cast<int>(std::ceil(length / checkedStepLength));
-    for (int step = 1; step <= steps; ++step) {
-        // The last step ends on the place itself.
-        const float done =
-            step == steps ? 1.0f : static_cast<float>(step) * checkedStepLength / length;
-        const Rect tentative{fromX + (toX - fromX) * done, fromY + (toY - fromY) * done,
-                             gait.size, gait.size};
-        if (stepOnto(tentative, height, gait.climbs) != StepOutcome::Taken) return false;
-        height = static_cast<float>(map.maxHeightUnder(tentative));
-    }
-    return true;
-}
-
 Gait Character::getGait() {
     // A shrunk figure cannot climb at all.
     return {rect.w, !Virus::isOfKind(virus, Shrink)};
-}
-
-bool Character::canWalk(const Gait& gait, float fromX, float fromY, float toX, float toY) {
-    return (walksStraight(gait, fromX, fromY, toX, fromY) &&
-            walksStraight(gait, toX, fromY, toX, toY)) ||
-           (walksStraight(gait, fromX, fromY, fromX, toY) &&
-            walksStraight(gait, fromX, toY, toX, toY));
 }
 
 void Character::move(int newDirection, float dt, bool addMoveTime) {
@@ -136,16 +102,24 @@ void Character::restorePosition() {
 }
 
 void Character::setPosition(float x, float y) {
+    Map& map = *game->getMap();
+    const Rect placed{x, y, rect.w, rect.h};
+    if (map.isRectOutside(placed)) {
+        return;
+    }
+    setPosition(x, y, static_cast<float>(map.maxHeightUnder(placed)));
+}
+
+void Character::setPosition(float x, float y, float height) {
     Rect placed = rect;
     placed.x = x;
     placed.y = y;
     // A position from another machine that lies off the map (or is no number) is refused.
-    Map& map = *game->getMap();
-    if (map.isRectOutside(placed)) {
+    if (game->getMap()->isRectOutside(placed)) {
         return;
     }
     rect = placed;
-    z = static_cast<float>(map.maxHeightUnder(rect));
+    z = height;
     setFrames(direction);
 }
 

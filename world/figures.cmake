@@ -6,6 +6,7 @@ target_sources(world PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/character_life.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_movement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_throwing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/character_walk_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/client_keyboard_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dead_reckoning_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keyboard_controller.cpp

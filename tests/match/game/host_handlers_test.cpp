@@ -225,6 +225,83 @@ TEST_F(HostTest, MovementReportIsTakenOnlyWhereTheFigureCouldWalkThereOnTheHosts
     for (const Case& c : shrunkWalks) report(c);
 }
 
+// The host holds a walk to the figure as it was at each moment: the speed and gait that it had
+// before a virus started or ended count only until a quarter of a second after the change (the
+// player's machine learns of it that much later at most), the rest of the walk must fit the figure
+// as it became. Each walk starts `since` seconds before its report, the change `changedAfter`
+// seconds into it.
+TEST_F(HostTest, MovementReportIsHeldToTheSpeedAndGaitThatTheFigureHadAtEachMoment) {
+    const float speed = statsOf(guestFigure).speed;
+    const float slowSpeed = Virus::slowSpeed;
+    const struct {
+        const char* name;
+        VirusKind kind;
+        bool startsOnTheWay;  // else it ends on the way
+        float since, changedAfter;
+        Point from, to;
+        bool taken;
+        float height;
+    } walks[] = {
+        {"shrunk after its climb", Shrink, true, 1.0f, 0.6f, {0.3f, 2.3f}, {2.1f, 2.3f}, true, 1},
+        {"grown back before its climb, learnt late", Shrink, false, 0.95f, 0.5f, {0.3f, 2.3f},
+         {2.1f, 2.3f}, true, 1},
+        {"slowed halfway, learnt late", Slowdown, true, 2.0f, 1.0f, {0.2f, 0.2f},
+         {0.2f + 1.2f * speed + 0.8f * slowSpeed, 0.2f}, true, 0},
+        {"shrunk, then a climb in the old gait", Shrink, true, 0.8f, 0.02f, {0.3f, 2.3f},
+         {2.1f, 2.3f}, false, 0},
+        {"slowed, then a walk at the old speed", Slowdown, true, 3.1f, 0.01f, {0.2f, 0.2f},
+         {10.2f, 0.2f}, false, 0},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        guestFigure->setPosition(walk.from.x, walk.from.y);
+        // A virus of no life ends in the figure's next update.
+        const auto infect = [&] { guestFigure->setVirus(new Virus(walk.kind, guestFigure, 0.0f)); };
+        if (!walk.startsOnTheWay) infect();
+        lastReportedSecondsAgo(walk.since);
+        if (walk.startsOnTheWay) {
+            infect();
+        } else {
+            guestFigure->update(stepSeconds);
+        }
+        inspect().reportedWalks().at(guest).follow(
+            *guestFigure,
+            timer.getTime() - static_cast<std::uint32_t>((walk.since - walk.changedAfter) * 1000));
+        testServer().sent.clear();
+        receive(clientState(DownRight, 0, walk.to.x, walk.to.y), guest);
+        expectReportTaken(walk.taken, walk.from, walk.to);
+        if (walk.taken) {
+            EXPECT_EQ(guestFigure->getZ(), walk.height);
+        }
+        if (walk.startsOnTheWay) guestFigure->update(stepSeconds);
+        ASSERT_EQ(guestFigure->getVirus(), nullptr);
+    }
+}
+
+// A shrunk figure reports a place beside the pillar (tile (9, 2), four levels high) that its grown
+// square would overlap; the host walks it away and it grows back there. A report of that place
+// then leaves it on the ground, where no step takes it up, and one onto the pillar is refused.
+TEST_F(HostTest, AFigureThatGrewBackBesideHigherGroundIsNotLiftedOntoItByAReport) {
+    guestFigure->setVirus(new Virus(Shrink, guestFigure, 0.0f));
+    guestFigure->setPosition(7.75f, 2.25f);
+    lastReportedSecondsAgo(3.0f);
+    receive(clientState(UpLeft, 1, 8.75f, 2.25f, 1000), guest);
+    ASSERT_TRUE(testServer().sent.empty()) << "the shrunk figure's report is taken";
+    ASSERT_LT(guestFigure->getPosition()->x + 0.5f, 9.0f) << "walked away from the pillar";
+    guestFigure->update(stepSeconds);
+    ASSERT_EQ(guestFigure->getPosition()->w, 0.5f) << "grown back";
+
+    receive(clientState(DownRight, 1, 8.75f, 2.25f), guest);
+    EXPECT_TRUE(testServer().sent.empty());
+    EXPECT_EQ(guestFigure->getZ(), 0.0f);
+    step(10);
+    EXPECT_EQ(guestFigure->getZ(), 0.0f);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 8.75f) << "no step onto the pillar";
+
+    receive(clientState(DownRight, 0, 9.2f, 2.25f), guest);
+    expectReportTaken(false, {8.75f, 2.25f}, {9.2f, 2.25f});
+}
+
 // The margin serves the whole walk, not each report: neither a quick run of reports a tile apart
 // nor reports that alternate an old send time with a new one carry the figure farther than the
 // margin (a quarter of a second's walk and half a tile) beyond what it could have walked.
