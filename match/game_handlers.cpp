@@ -108,10 +108,10 @@ void Game::onClientState(const ReceivedPacket* packet) {
         return;
     }
 
-    // Placed there, the figure walks on by d in the reported state, step by step as its
-    // controller walks it, so that the map stops it where it stops every figure. (Taking back the
-    // walk of the previous state as well would leave it d seconds of walking short of where its
-    // player stopped it.)
+    // Placed there, at the height that its walk there left it on, the figure walks on by d in
+    // the reported state, step by step as its controller walks it, so that the map stops it where
+    // it stops every figure. (Taking back the walk of the previous state as well would leave it d
+    // seconds of walking short of where its player stopped it.)
     figure->setPosition(message->x, message->y, walk->second.height());
     figure->rewindTime(d);
     if (message->moving == 0) {
