@@ -1,9 +1,12 @@
 #include "config_file.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <locale>
+#include <memory>
 #include <sstream>
+#include <string_view>
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -20,6 +23,8 @@ void trimRight(std::string& text) {
 }
 
 namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::string trimmed(std::string text) {
     trimLeft(text);
@@ -61,10 +66,20 @@ void lookUp(const std::string* value, T& out, const T& defaultValue, Parse parse
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) {
-    std::ifstream file(fileName);
+    std::string text;
+    const std::string failure = readText(text);
+    if (!failure.empty()) {
+        std::fputs((fileName + ": " + failure + "; the game plays with the defaults\n").c_str(),
+                   stderr);
+        return;
+    }
+    // An editor may begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+    if (text.starts_with(byteOrderMark)) text.erase(0, byteOrderMark.size());
+
+    std::istringstream lines(text);
     std::string section;
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
 
@@ -79,6 +94,25 @@ ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) {
         if (close == std::string::npos) continue;
         section = trimmed(line.substr(open + 1, close - open - 1));
     }
+}
+
+std::string ConfigFile::readText(std::string& text) const {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                         std::fclose);
+    if (file == nullptr) {
+        // A missing file is an empty configuration: the build writes one with the defaults.
+        return errno == ENOENT ? "" : std::string("cannot be read: ") + std::strerror(errno);
+    }
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        // Settings are text; a NUL byte is in none (random bytes, a file saved as UTF-16). The
+        // reading stops there, so that an endless device file ends it too.
+        if (std::memchr(chunk, '\0', got) != nullptr) return "is no text (it holds a NUL byte)";
+        text.append(chunk, got);
+    }
+    // A folder opens, but reading it fails.
+    return std::ferror(file.get()) ? std::string("cannot be read: ") + std::strerror(errno) : "";
 }
 
 const std::string* ConfigFile::find(const std::string& section, const std::string& key) const {

@@ -1,7 +1,9 @@
 // The configuration read once from "pyrelle.cfg": sections of key and value texts, parsed only
 // when looked up. A lookup of a missing section or key gives the default; a value that does not
-// parse leaves the caller's variable as it was. The game takes its numbers with getNumber, which
-// also holds them to what the game can play with.
+// parse leaves the caller's variable as it was. A missing file is an empty configuration; one that
+// is there but cannot be read, or is no text, is named on standard error with the reason and is
+// an empty configuration too. A UTF-8 byte-order mark at its start is skipped. The game takes its
+// numbers with getNumber, which also holds them to what the game can play with.
 #pragma once
 
 #include <map>
@@ -35,6 +37,9 @@ public:
                    const NumberRange& range) const;
 
 private:
+    // Reads the whole file into text; why a file that is there cannot be taken as settings, or ""
+    // (also for a missing file, which leaves text empty).
+    std::string readText(std::string& text) const;
     // The value text of a key, or null when the section or the key is missing.
     const std::string* find(const std::string& section, const std::string& key) const;
 

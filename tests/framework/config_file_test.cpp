@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "framework/config_file.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 class ConfigFileTest : public ::testing::Test {
 protected:
@@ -170,11 +175,78 @@ TEST_F(ConfigFileTest, ANumberTheGameTakesOutsideItsRangeOrNoNumberGivesTheDefau
     EXPECT_FLOAT_EQ(value, 4.0f);
 }
 
-TEST(ConfigFile, AMissingFileIsAnEmptyConfiguration) {
+TEST(ConfigFile, AMissingFileIsAnEmptyConfigurationInSilence) {
+    ::testing::internal::CaptureStderr();
     ConfigFile config("/nonexistent/pyrelle.cfg");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     int value = 5;
     config.get("Game", "startingMap", value, 0);
     EXPECT_EQ(value, 0);
+}
+
+// A file that is there but cannot be read, or that is no text, is named once with the reason and
+// is an empty configuration: every key gives its default. (Each case fails for root as well.)
+TEST_F(ConfigFileTest, AFileThatCannotBeReadOrIsNoTextIsNamedAndEveryKeyGivesItsDefault) {
+    path = std::filesystem::temp_directory_path() / ("pyrelle_config_unreadable_" +
+                                                     std::to_string(getpid()) + ".cfg");
+    std::string randomBytes(1 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& byte : randomBytes) byte = static_cast<char>(random());
+    enum class Made { Folder, LinkToItself, File };
+    const struct {
+        const char* name;
+        Made made;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"a folder", Made::Folder, "", "cannot be read: Is a directory"},
+        {"a link to itself", Made::LinkToItself, "",
+         "cannot be read: Too many levels of symbolic links"},
+        {"random bytes", Made::File, randomBytes, "is no text (it holds a NUL byte)"},
+        {"settings with a NUL byte after them", Made::File,
+         "[Character]\nhp=3\n\0\n"s, "is no text (it holds a NUL byte)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        if (c.made == Made::Folder) std::filesystem::create_directory(path);
+        if (c.made == Made::LinkToItself) std::filesystem::create_symlink(path.filename(), path);
+        if (c.made == Made::File) std::ofstream(path, std::ios::binary) << c.bytes;
+        ::testing::internal::CaptureStderr();
+        ConfigFile config(path.string());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  path.string() + ": " + c.said + "; the game plays with the defaults\n");
+        int hp = -1;
+        ::testing::internal::CaptureStderr();
+        config.getNumber("Character", "hp", hp, 1, NumberRange::atLeast(1));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(hp, 1);
+    }
+}
+
+TEST_F(ConfigFileTest, AFileWithoutReadPermissionIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permission bits";
+    read("[Character]\nhp=3\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    ::testing::internal::CaptureStderr();
+    ConfigFile config(path.string());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              path.string() + ": cannot be read: Permission denied; the game plays with the "
+                              "defaults\n");
+    int hp = -1;
+    config.get("Character", "hp", hp, 1);
+    EXPECT_EQ(hp, 1);
+}
+
+// An editor may save the file with a UTF-8 byte-order mark: the first line is read as without it.
+TEST_F(ConfigFileTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    ConfigFile config = read("\xEF\xBB\xBF" "fullscreen=1\n[Game]\nstartingMap=3\n");
+    int fullscreen = 0;
+    config.get("", "fullscreen", fullscreen, 0);
+    EXPECT_EQ(fullscreen, 1);
+    int startingMap = 0;
+    config.get("Game", "startingMap", startingMap, 0);
+    EXPECT_EQ(startingMap, 3);
 }
 
 TEST(Trim, RemovesOnlySpacesAndTabs) {
