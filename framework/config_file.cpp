@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -33,16 +34,42 @@ std::string trimmed(std::string text) {
 }
 
 // Reads the longest leading number of the text as a classic-locale stream would; true when one
-// was read into value.
+// was read into value, and rest then holds the text after it.
 template <typename T>
-bool parseNumber(const std::string& text, T& value) {
+bool readLeadingNumber(const std::string& text, T& value, std::string& rest) {
     std::istringstream stream(text);
     stream.imbue(std::locale::classic());
     T parsed{};
     stream >> parsed;
     if (stream.fail()) return false;
     value = parsed;
+    rest.clear();  // stays empty where the number ends the text
+    std::getline(stream, rest);
     return true;
+}
+
+template <typename T>
+bool parseNumber(const std::string& text, T& value) {
+    std::string rest;
+    return readLeadingNumber(text, value, rest);
+}
+
+// Why the value text is not a number that the game takes in the range, or "" when it is one (then
+// read into value). The whole text is the number, with nothing but blanks around it; an int is
+// written as a whole number, so "2.9" and "5e2" are none.
+template <typename T>
+std::string faultOf(const std::string& text, T& value, const NumberRange& range) {
+    std::string rest;
+    if (!readLeadingNumber(text, value, rest)) return "is no number";
+    if (!trimmed(rest).empty()) {
+        double number = 0;
+        const bool fraction =
+            std::is_integral_v<T> && readLeadingNumber(text, number, rest) && trimmed(rest).empty();
+        return fraction ? "is not written as a whole number" : "has text after its number";
+    }
+    if (!range.holds(static_cast<double>(value)))
+        return "lies outside what the game can play with (" + range.describe() + ")";
+    return "";
 }
 
 // A bool is written as an integer: only 0 and 1 are values.
@@ -153,8 +180,8 @@ void ConfigFile::getNumberOf(const std::string& section, const std::string& key,
                              T defaultValue, const NumberRange& range) const {
     const std::string* value = find(section, key);
     T parsed{};
-    const bool number = value != nullptr && parseNumber(*value, parsed);
-    if (number && range.holds(static_cast<double>(parsed))) {
+    const std::string fault = value != nullptr ? faultOf(*value, parsed, range) : "";
+    if (value != nullptr && fault.empty()) {
         out = parsed;
         return;
     }
@@ -167,11 +194,7 @@ void ConfigFile::getNumberOf(const std::string& section, const std::string& key,
         message << "key \"" << key << "\" before any section";
     else
         message << "section \"" << section << "\", key \"" << key << "\"";
-    message << ": \"" << trimmed(*value) << "\" ";
-    if (number)
-        message << "lies outside what the game can play with (" << range.describe() << ")";
-    else
-        message << "is no number";
+    message << ": \"" << trimmed(*value) << "\" " << fault;
     message << "; the game plays with " << defaultValue << "\n";
     std::fputs(message.str().c_str(), stderr);
 }

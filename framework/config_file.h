@@ -28,9 +28,11 @@ public:
     void get(const std::string& section, const std::string& key, std::string& out,
              const char* defaultValue) const;
 
-    // A number as the game takes it: read as get reads it, but a value that is no number or lies
-    // outside the range gives the default too, and standard error names the file, the section,
-    // the key and the value (once for each key). A missing key gives the default in silence.
+    // A number as the game takes it: the whole value text, blanks around it aside, read as get
+    // reads a number (an int's written as a whole number: "2.9" and "5e2" are none). A value that
+    // is no such number, has text after it or lies outside the range gives the default too, and
+    // standard error names the file, the section, the key and the value (once for each key). A
+    // missing key gives the default in silence.
     void getNumber(const std::string& section, const std::string& key, float& out,
                    float defaultValue, const NumberRange& range) const;
     void getNumber(const std::string& section, const std::string& key, int& out, int defaultValue,
