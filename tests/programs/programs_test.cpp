@@ -221,6 +221,24 @@ TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefau
               "game can play with (above 0); the game plays with 3\n");
 }
 
+// A huge hp plays: the status panel draws only the hearts that the screen shows, so the frames keep
+// coming, the program answers a state request and SIGTERM ends it as usual.
+TEST_F(ProgramTest, AHugeHpPlaysAndTheProgramAnswersAndEndsAsUsual) {
+    copyGameData(directory);
+    std::ofstream(directory / "pyrelle.cfg", std::ios::trunc) << "[Character]\nhp=2147483647\n";
+    ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
+                                  {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    const std::optional<MatchState> state = stateOnceInItsLoop(run, directory, 60s);
+    kill(run.pid, SIGTERM);
+    const std::optional<int> exitCode = waitForExit(run, 60s);
+    ASSERT_TRUE(state.has_value()) << readFile(run.stderrPath);
+    EXPECT_EQ(state->figures.size(), 2u);
+    for (const auto& [id, figure] : state->figures) EXPECT_EQ(figure.hp, 2147483647) << id;
+    ASSERT_TRUE(exitCode.has_value()) << "SIGTERM did not end it";
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_EQ(readFile(run.stderrPath), "");
+}
+
 // A network namespace of the test's own, with its loopback up, so that the game's fixed ports are
 // free there whatever else runs on the machine; removed with the object.
 class NetworkSpace {

@@ -1,10 +1,12 @@
-// The status panel on screen: the wins as one or two digits, a heart per hit point, the power bar
-// cut to the charge, and counts beyond the digit images.
+// The status panel on screen: the wins as one or two digits, a heart per hit point up to the
+// screen's edge, the power bar cut to the charge, and counts beyond the digit images.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "figures_fixture.h"
+#include "tests/support/counting_sprite.h"
 
 namespace {
 
@@ -60,6 +62,32 @@ TEST_F(CharacterHudTest, OneHeartPerHitPoint) {
             const int left = 5 + 30 * i;
             EXPECT_EQ(blank(figure, left + 4, left + 26), i >= hp) << i;
         }
+    }
+}
+
+// Only the hearts that the 800-pixel screen shows are drawn: the 27th, at x 785, is cut by its
+// edge, and no later one is seen. Any larger hp, up to the largest int, draws the same panel with
+// as many draws.
+TEST_F(CharacterHudTest, HeartsBeyondTheScreensEdgeAreNotDrawn) {
+    struct Drawn {
+        std::vector<std::uint32_t> pixels;
+        long draws;
+    };
+    const auto drawn = [this](int hp) {
+        useCharacterSettings("hp=" + std::to_string(hp) + "\n");
+        Character* figure = newFigure(3.0f, 1.0f);
+        const long before = spriteDraws();
+        std::vector<std::uint32_t> pixels = panel(figure, 0, 800);
+        return Drawn{std::move(pixels), spriteDraws() - before};
+    };
+    const Drawn full = drawn(27);
+    EXPECT_NE(drawn(26).pixels, full.pixels);
+    for (int hp : {28, 1000, 2147483647}) {
+        SCOPED_TRACE(hp);
+        const Drawn more = drawn(hp);
+        // Stops before a larger hp, which drew for minutes.
+        ASSERT_EQ(more.draws, full.draws);
+        EXPECT_EQ(more.pixels, full.pixels);
     }
 }
 
