@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "framework/config_file.h"
 #include "framework/game_dx.h"
@@ -34,6 +36,15 @@ Rect heldInsideMap(Rect rect, Map& map) {
     rect.x = hold(rect.x, rect.w, map.getCols());
     rect.y = hold(rect.y, rect.h, map.getRows());
     return rect;
+}
+
+// A count plus its change, held to what the count's int holds: a configured count near the
+// largest int plus a power-up's one more lies over its cap then, and is refused, instead of
+// wrapping round to a negative (no hit points: death).
+std::int32_t countPlus(std::int32_t count, std::int32_t change) {
+    const std::int64_t sum = std::int64_t{count} + change;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -143,35 +154,36 @@ CharacterStats& Character::getStats(CharacterStats& out) {
 }
 
 bool Character::applyStats(const CharacterStats& change) {
+    const CharacterStats before = stats;
     stats.speed += change.speed;
-    stats.hp += change.hp;
-    stats.maxBombs += change.maxBombs;
+    stats.hp = countPlus(stats.hp, change.hp);
+    stats.maxBombs = countPlus(stats.maxBombs, change.maxBombs);
     stats.blastSize += change.blastSize;
     stats.detonationDelay += change.detonationDelay;
     stats.maxPower += change.maxPower;
     stats.powerRate += change.powerRate;
-    stats.numHoming += change.numHoming;
+    stats.numHoming = countPlus(stats.numHoming, change.numHoming);
     stats.homingSpeed += change.homingSpeed;
-    stats.bombSize += change.bombSize;
+    stats.bombSize = countPlus(stats.bombSize, change.bombSize);
 
-    // A field over its cap takes its change back; the call then counts as refused. A field that
-    // was above its cap before (a configured value, the default 50 homing bombs) and that the
-    // change leaves alone refuses nothing: a power-up's change would otherwise be kept by the
-    // figure while the power-up counts as not taken, so its taker would gain it at every touch
+    // A field over its cap keeps the value it had before; the call then counts as refused. A
+    // field that was above its cap before (a configured value, the default 50 homing bombs) and
+    // that the change leaves alone refuses nothing: a power-up's change would otherwise be kept by
+    // the figure while the power-up counts as not taken, so its taker would gain it at every touch
     // without a word to the joining machines.
     bool accepted = true;
-    auto holdToCap = [&accepted](auto& value, auto changeOf, auto cap) {
+    auto holdToCap = [&accepted](auto& value, auto old, auto changeOf, auto cap) {
         if (value > cap) {
-            value -= changeOf;
+            value = old;
             if (changeOf != 0) accepted = false;
         }
     };
-    holdToCap(stats.hp, change.hp, hpCap);
-    holdToCap(stats.maxPower, change.maxPower, maxPowerCap);
-    holdToCap(stats.speed, change.speed, speedCap);
-    holdToCap(stats.numHoming, change.numHoming, numHomingCap);
-    holdToCap(stats.maxBombs, change.maxBombs, maxBombsCap);
-    holdToCap(stats.bombSize, change.bombSize, bombSizeCap);
+    holdToCap(stats.hp, before.hp, change.hp, hpCap);
+    holdToCap(stats.maxPower, before.maxPower, change.maxPower, maxPowerCap);
+    holdToCap(stats.speed, before.speed, change.speed, speedCap);
+    holdToCap(stats.numHoming, before.numHoming, change.numHoming, numHomingCap);
+    holdToCap(stats.maxBombs, before.maxBombs, change.maxBombs, maxBombsCap);
+    holdToCap(stats.bombSize, before.bombSize, change.bombSize, bombSizeCap);
 
     setAnimationDurations();
     return accepted;
