@@ -16,6 +16,11 @@
 
 float Character::invincibleTime = 3.0f;
 
+static_assert(Character::fastestSpeed * stepSeconds <= 0.2f,
+              "a fixed step at the fastest speed walks at most a shrunk figure's side");
+static_assert(speedCap <= Character::fastestSpeed,
+              "power-ups raise the speed no further than that");
+
 namespace {
 
 // The body tints by colour index; any other index is green.
@@ -111,10 +116,10 @@ Character::~Character() {
 }
 
 void Character::loadConfig() {
-    // What a figure can play with: it lives, walks, charges a throw past the idle power and throws
-    // bombs of a size class; a blast and a bomb size fit the bytes that carry them to the other
-    // machines. The caps hold power-ups only: a configured value may lie above them (the default
-    // numHoming does).
+    // What a figure can play with: it lives, walks no faster than its steps can be checked,
+    // charges a throw past the idle power and throws bombs of a size class; a blast and a bomb
+    // size fit the bytes that carry them to the other machines. The caps hold power-ups only: a
+    // configured value may lie above them (the default numHoming does).
     config->getNumber("Character", "blastSize", stats.blastSize, 2.0f,
                       NumberRange::atLeast(0, 255));
     config->getNumber("Character", "detonationDelay", stats.detonationDelay, 5.0f,
@@ -123,7 +128,7 @@ void Character::loadConfig() {
     config->getNumber("Character", "maxBombs", stats.maxBombs, 1, NumberRange::atLeast(0));
     config->getNumber("Character", "maxPower", stats.maxPower, 1.0f,
                       NumberRange::above(idleThrowPower));
-    config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0));
+    config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0, fastestSpeed));
     config->getNumber("Character", "powerRate", stats.powerRate, 0.5f, NumberRange::above(0));
     config->getNumber("Character", "numHoming", stats.numHoming, 50, NumberRange::atLeast(0));
     config->getNumber("Character", "homingSpeed", stats.homingSpeed, 3.0f, NumberRange::above(0));

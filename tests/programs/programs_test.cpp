@@ -218,7 +218,7 @@ TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefau
               "pyrelle.cfg: section \"Character\", key \"hp\": \"abc\" is no number; the game "
               "plays with 1\n"
               "pyrelle.cfg: section \"Character\", key \"speed\": \"-5\" lies outside what the "
-              "game can play with (above 0); the game plays with 3\n");
+              "game can play with (above 0 and at most 12.5); the game plays with 3\n");
 }
 
 // A huge hp plays: the status panel draws only the hearts that the screen shows, so the frames keep
