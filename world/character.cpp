@@ -10,6 +10,7 @@
 #include "framework/globals.h"
 #include "framework/texture_manager.h"
 #include "framework/trace_streams.h"
+#include "homing_bomb.h"
 #include "map.h"
 #include "match/game.h"
 #include "virus.h"
@@ -117,8 +118,9 @@ Character::~Character() {
 
 void Character::loadConfig() {
     // What a figure can play with: it lives, walks no faster than its steps can be checked,
-    // charges a throw past the idle power and throws bombs of a size class; a blast and a bomb
-    // size fit the bytes that carry them to the other machines. The caps hold power-ups only: a
+    // charges a throw past the idle power, throws bombs of a size class and fires homing bombs
+    // that the joining machines take; a blast and a bomb size fit the bytes that carry them to the
+    // other machines. The caps hold power-ups only: a
     // configured value may lie above them (the default numHoming does).
     config->getNumber("Character", "blastSize", stats.blastSize, 2.0f,
                       NumberRange::atLeast(0, 255));
@@ -131,7 +133,8 @@ void Character::loadConfig() {
     config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0, fastestSpeed));
     config->getNumber("Character", "powerRate", stats.powerRate, 0.5f, NumberRange::above(0));
     config->getNumber("Character", "numHoming", stats.numHoming, 50, NumberRange::atLeast(0));
-    config->getNumber("Character", "homingSpeed", stats.homingSpeed, 3.0f, NumberRange::above(0));
+    config->getNumber("Character", "homingSpeed", stats.homingSpeed, 3.0f,
+                      NumberRange::above(0, HomingBomb::fastestSpeed));
     config->getNumber("Character", "bombSize", stats.bombSize, 1,
                       NumberRange::atLeast(1, 255));
 }

@@ -75,7 +75,10 @@ TEST_F(CharacterStatsTest, SettingsAFigureCannotPlayWithGiveTheDefaultAndAreName
         {"powerRate=0", powerRate, 0.5f, "(above 0); the game plays with 0.5\n"},
         {"numHoming=-1", numHoming, 50, "(at least 0); the game plays with 50\n"},
         {"numHoming=50", numHoming, 50, nullptr},
-        {"homingSpeed=0", homingSpeed, 3, "(above 0); the game plays with 3\n"},
+        {"homingSpeed=0", homingSpeed, 3, "(above 0 and at most 62.5); the game plays with 3\n"},
+        // A tile per fixed step: the fastest homing bomb that the joining machines take.
+        {"homingSpeed=62.5", homingSpeed, 62.5f, nullptr},
+        {"homingSpeed=100", homingSpeed, 3, "(above 0 and at most 62.5); the game plays with 3\n"},
         {"bombSize=0", bombSize, 1, "(at least 1 and at most 255); the game plays with 1\n"},
         {"bombSize=256", bombSize, 1, "(at least 1 and at most 255); the game plays with 1\n"},
         {"bombSize=5", bombSize, 5, nullptr},
