@@ -117,19 +117,18 @@ Character::~Character() {
 }
 
 void Character::loadConfig() {
-    // What a figure can play with: it lives, walks no faster than its steps can be checked,
-    // charges a throw past the idle power, throws bombs of a size class and fires homing bombs
-    // that the joining machines take; a blast and a bomb size fit the bytes that carry them to the
-    // other machines. The caps hold power-ups only: a
-    // configured value may lie above them (the default numHoming does).
+    // What a figure can play with: it lives, walks no faster than its steps can be checked, throws
+    // bombs of a size class and fires homing bombs that the joining machines take; a blast and a
+    // bomb size fit the bytes that carry them to the other machines. A top power at or below the
+    // idle power is a figure that never charges a throw, so that its keys throw nothing. The caps
+    // hold power-ups only: a configured value may lie above them (the default numHoming does).
     config->getNumber("Character", "blastSize", stats.blastSize, 2.0f,
                       NumberRange::atLeast(0, 255));
     config->getNumber("Character", "detonationDelay", stats.detonationDelay, 5.0f,
                       NumberRange::any());
     config->getNumber("Character", "hp", stats.hp, 1, NumberRange::atLeast(1));
     config->getNumber("Character", "maxBombs", stats.maxBombs, 1, NumberRange::atLeast(0));
-    config->getNumber("Character", "maxPower", stats.maxPower, 1.0f,
-                      NumberRange::above(idleThrowPower));
+    config->getNumber("Character", "maxPower", stats.maxPower, 1.0f, NumberRange::atLeast(0));
     config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0, fastestSpeed));
     config->getNumber("Character", "powerRate", stats.powerRate, 0.5f, NumberRange::above(0));
     config->getNumber("Character", "numHoming", stats.numHoming, 50, NumberRange::atLeast(0));

@@ -33,10 +33,13 @@ int digitOf(int value) {
 }
 
 // The power bar's length in pixels: none when idle, all of it at full charge. A power below the
-// idle value (after a forced throw) shows none, and a bar without any range (the limit at the idle
-// value) is empty or full.
+// idle value (after a forced throw) shows none, and so does a figure whose top power lies at or
+// below the idle value: it never charges, though its power then goes down to that top.
 LONG powerBarPixels(float throwPower, float maxPower) {
     const float idle = Character::idleThrowPower;
+    if (!(maxPower > idle)) {
+        return 0;
+    }
     float share = (throwPower - idle) / (maxPower - idle);
     if (!(share > 0.0f)) {
         return 0;

@@ -38,8 +38,7 @@ void Virus::loadStaticConfig(ConfigFile& config) {
     config.getNumber("Virus", "slowSpeed", slowSpeed, 2.0f,
                      NumberRange::above(0, Character::fastestSpeed));
     config.getNumber("Virus", "delayTime", delayTime, 20.0f, NumberRange::any());
-    config.getNumber("Virus", "weakPower", weakPower, 0.2f * 1.01f,
-                     NumberRange::above(Character::idleThrowPower));
+    config.getNumber("Virus", "weakPower", weakPower, 0.2f * 1.01f, NumberRange::atLeast(0));
 }
 
 bool Virus::isOfKind(Virus* virus, VirusKind kind) {

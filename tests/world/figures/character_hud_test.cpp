@@ -114,6 +114,19 @@ TEST_F(CharacterHudTest, ThePowerBarGrowsWithTheCharge) {
     EXPECT_EQ(panel(figure, 158, 286), idle);
 }
 
+// A top power at or below the idle power leaves the bar no range: it stays empty while the throw
+// key is held (the power then goes down to that top).
+TEST_F(CharacterHudTest, ThePowerBarOfATopPowerAtOrBelowTheIdlePowerStaysEmpty) {
+    for (const char* setting : {"maxPower=0.2\n", "maxPower=0.1\n", "maxPower=0\n"}) {
+        SCOPED_TRACE(setting);
+        useCharacterSettings(setting);
+        Character* figure = newFigure(3.0f, 1.0f);
+        const auto idle = panel(figure, 158, 286);
+        figure->chargeThrow(1.0f);
+        EXPECT_EQ(panel(figure, 158, 286), idle);
+    }
+}
+
 TEST_F(CharacterHudTest, CountsOutsideTheDigitImagesShowTheNearestDigit) {
     useCharacterSettings("numHoming=9\nmaxBombs=1\n");
     Character* nine = newFigure(3.0f, 1.0f);

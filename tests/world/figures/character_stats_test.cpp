@@ -68,8 +68,10 @@ TEST_F(CharacterStatsTest, SettingsAFigureCannotPlayWithGiveTheDefaultAndAreName
         {"blastSize=-1", blastSize, 2, "(at least 0 and at most 255); the game plays with 2\n"},
         {"blastSize=256", blastSize, 2, "(at least 0 and at most 255); the game plays with 2\n"},
         {"blastSize=255", blastSize, 255, nullptr},
-        // A throw charges from 0.2 up to maxPower: at 0.2 it could never be thrown.
-        {"maxPower=0.2", maxPower, 1, "(above 0.2); the game plays with 1\n"},
+        // A throw charges from 0.2 up to maxPower: at 0.2 or below the figure never charges.
+        {"maxPower=0.2", maxPower, 0.2f, nullptr},
+        {"maxPower=0", maxPower, 0, nullptr},
+        {"maxPower=-0.1", maxPower, 1, "(at least 0); the game plays with 1\n"},
         {"maxPower=0.25", maxPower, 0.25f, nullptr},
         {"maxPower=1.5", maxPower, 1.5f, nullptr},
         {"powerRate=0", powerRate, 0.5f, "(above 0); the game plays with 0.5\n"},

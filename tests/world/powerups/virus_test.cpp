@@ -93,7 +93,7 @@ TEST_F(VirusTest, TheEndTakesBackTheStartsChangeSubjectToTheCaps) {
 }
 
 // The virus's settings: a value that a figure cannot play with, or no number, gives the default
-// and is named; the speed that it sets is held as a figure's own is.
+// and is named; the speed and the top power that it sets are held as a figure's own are.
 TEST_F(VirusTest, SettingsThatAnInfectedFigureCannotPlayWithGiveTheDefaultAndAreNamed) {
     const struct {
         const char* setting;
@@ -108,6 +108,11 @@ TEST_F(VirusTest, SettingsThatAnInfectedFigureCannotPlayWithGiveTheDefaultAndAre
          "(above 0 and at most 12.5); the game plays with 2\n"},
         {"slowSpeed=0", &Virus::slowSpeed, 2,
          "(above 0 and at most 12.5); the game plays with 2\n"},
+        // A top power at or below the idle 0.2: the infected figure never charges a throw.
+        {"weakPower=0.2", &Virus::weakPower, 0.2f, nullptr},
+        {"weakPower=0", &Virus::weakPower, 0, nullptr},
+        {"weakPower=-1", &Virus::weakPower, 0.202f, "(at least 0); the game plays with 0.202\n"},
+        {"weakPower=x", &Virus::weakPower, 0.202f, "is no number; the game plays with 0.202\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
