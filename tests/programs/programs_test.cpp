@@ -195,15 +195,17 @@ TEST_F(ProgramTest, ADamagedSoundOrMapEndsTheProgramWithItsReason) {
     }
 }
 
-// Settings that make no sense are named with their file, section, key and value, and the figures
-// play with the defaults: alive, with 1 hit point and a speed of 3.
+// Settings that make no sense are named with their file, section, key and value, and the game
+// plays with the defaults: map 0, and figures alive, with 1 hit point and a speed of 3.
 TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefaults) {
     copyGameData(directory);
-    std::ofstream(directory / "pyrelle.cfg", std::ios::trunc) << "[Character]\nhp=abc\nspeed=-5\n";
+    std::ofstream(directory / "pyrelle.cfg", std::ios::trunc)
+        << "[Game]\nstartingMap=99\n[Character]\nhp=abc\nspeed=-5\n";
     ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
                                   {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
     std::optional<MatchState> state = stateOnceInItsLoop(run, directory, 60s);
     ASSERT_TRUE(state.has_value()) << readFile(run.stderrPath);
+    EXPECT_EQ(state->map, 0);
     EXPECT_EQ(state->figures.size(), 2u);
     for (const auto& [id, figure] : state->figures) {
         EXPECT_FALSE(figure.dead) << id;
@@ -215,6 +217,8 @@ TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefau
     ASSERT_TRUE(exitCode.has_value());
     EXPECT_EQ(*exitCode, 0);
     EXPECT_EQ(readFile(run.stderrPath),
+              "pyrelle.cfg: section \"Game\", key \"startingMap\": \"99\" lies outside what the "
+              "game can play with (at least 0 and at most 9); the game plays with 0\n"
               "pyrelle.cfg: section \"Character\", key \"hp\": \"abc\" is no number; the game "
               "plays with 1\n"
               "pyrelle.cfg: section \"Character\", key \"speed\": \"-5\" lies outside what the "
