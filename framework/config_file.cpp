@@ -1,9 +1,13 @@
 #include "config_file.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <locale>
+#include <memory>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -21,6 +25,8 @@ void trimRight(std::string& text) {
 
 namespace {
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 std::string trimmed(std::string text) {
     trimLeft(text);
     trimRight(text);
@@ -28,16 +34,42 @@ std::string trimmed(std::string text) {
 }
 
 // Reads the longest leading number of the text as a classic-locale stream would; true when one
-// was read into value.
+// was read into value, and rest then holds the text after it.
 template <typename T>
-bool parseNumber(const std::string& text, T& value) {
+bool readLeadingNumber(const std::string& text, T& value, std::string& rest) {
     std::istringstream stream(text);
     stream.imbue(std::locale::classic());
     T parsed{};
     stream >> parsed;
     if (stream.fail()) return false;
     value = parsed;
+    rest.clear();  // stays empty where the number ends the text
+    std::getline(stream, rest);
     return true;
+}
+
+template <typename T>
+bool parseNumber(const std::string& text, T& value) {
+    std::string rest;
+    return readLeadingNumber(text, value, rest);
+}
+
+// Why the value text is not a number that the game takes in the range, or "" when it is one (then
+// read into value). The whole text is the number, with nothing but blanks around it; an int is
+// written as a whole number, so "2.9" and "5e2" are none.
+template <typename T>
+std::string faultOf(const std::string& text, T& value, const NumberRange& range) {
+    std::string rest;
+    if (!readLeadingNumber(text, value, rest)) return "is no number";
+    if (!trimmed(rest).empty()) {
+        double number = 0;
+        const bool fraction =
+            std::is_integral_v<T> && readLeadingNumber(text, number, rest) && trimmed(rest).empty();
+        return fraction ? "is not written as a whole number" : "has text after its number";
+    }
+    if (!range.holds(static_cast<double>(value)))
+        return "lies outside what the game can play with (" + range.describe() + ")";
+    return "";
 }
 
 // A bool is written as an integer: only 0 and 1 are values.
@@ -61,10 +93,20 @@ void lookUp(const std::string* value, T& out, const T& defaultValue, Parse parse
 }  // namespace
 
 ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) {
-    std::ifstream file(fileName);
+    std::string text;
+    const std::string failure = readText(text);
+    if (!failure.empty()) {
+        std::fputs((fileName + ": " + failure + "; the game plays with the defaults\n").c_str(),
+                   stderr);
+        return;
+    }
+    // An editor may begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+    if (text.starts_with(byteOrderMark)) text.erase(0, byteOrderMark.size());
+
+    std::istringstream lines(text);
     std::string section;
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
 
@@ -79,6 +121,25 @@ ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) {
         if (close == std::string::npos) continue;
         section = trimmed(line.substr(open + 1, close - open - 1));
     }
+}
+
+std::string ConfigFile::readText(std::string& text) const {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                         std::fclose);
+    if (file == nullptr) {
+        // A missing file is an empty configuration: the build writes one with the defaults.
+        return errno == ENOENT ? "" : std::string("cannot be read: ") + std::strerror(errno);
+    }
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        // Settings are text; a NUL byte is in none (random bytes, a file saved as UTF-16). The
+        // reading stops there, so that an endless device file ends it too.
+        if (std::memchr(chunk, '\0', got) != nullptr) return "is no text (it holds a NUL byte)";
+        text.append(chunk, got);
+    }
+    // A folder opens, but reading it fails.
+    return std::ferror(file.get()) ? std::string("cannot be read: ") + std::strerror(errno) : "";
 }
 
 const std::string* ConfigFile::find(const std::string& section, const std::string& key) const {
@@ -119,8 +180,8 @@ void ConfigFile::getNumberOf(const std::string& section, const std::string& key,
                              T defaultValue, const NumberRange& range) const {
     const std::string* value = find(section, key);
     T parsed{};
-    const bool number = value != nullptr && parseNumber(*value, parsed);
-    if (number && range.holds(static_cast<double>(parsed))) {
+    const std::string fault = value != nullptr ? faultOf(*value, parsed, range) : "";
+    if (value != nullptr && fault.empty()) {
         out = parsed;
         return;
     }
@@ -133,11 +194,7 @@ void ConfigFile::getNumberOf(const std::string& section, const std::string& key,
         message << "key \"" << key << "\" before any section";
     else
         message << "section \"" << section << "\", key \"" << key << "\"";
-    message << ": \"" << trimmed(*value) << "\" ";
-    if (number)
-        message << "lies outside what the game can play with (" << range.describe() << ")";
-    else
-        message << "is no number";
+    message << ": \"" << trimmed(*value) << "\" " << fault;
     message << "; the game plays with " << defaultValue << "\n";
     std::fputs(message.str().c_str(), stderr);
 }

@@ -44,9 +44,6 @@ float homingCatchUp(std::uint32_t sendTime) {
     return std::min(delayOf(sendTime), 1.0f);
 }
 
-// The fastest homing bomb that a message may announce: a tile per fixed step.
-constexpr float maxHomingSpeed = 1.0f / stepSeconds;
-
 bool isDirection(std::uint8_t direction) {
     return direction <= DownLeft;
 }
@@ -228,10 +225,10 @@ void Game::onNewHomingBomb(const ReceivedPacket* packet) {
     if (!target || !owner) return;
     const Rect rect{message->x, message->y, 0.0f, 0.0f};
     // Its walk and its feet's animation are timed by the speed: one that is no positive number
-    // would walk it nowhere sensible, and one beyond a tile per fixed step would carry it past the
-    // waypoints of its route, tile by tile, that it steers by (and off the map at once).
+    // would walk it nowhere sensible, and one beyond the fastest would carry it past the waypoints
+    // of its route (and off the map at once).
     if (!isDirection(message->direction) || map->isRectOutside(rect) || !isNumber(message->fuse) ||
-        !(message->speed > 0.0f) || !(message->speed <= maxHomingSpeed))
+        !(message->speed > 0.0f) || !(message->speed <= HomingBomb::fastestSpeed))
         return;
 
     auto* bomb = new HomingBomb(rect, message->direction, message->blastSize, message->fuse,

@@ -65,7 +65,8 @@ void startUp(HINSTANCE hInstance, int nCmdShow) {
 
     game = new Game(programRole);
     int startingMap = 0;
-    config->getNumber("Game", "startingMap", startingMap, 0, NumberRange::any());
+    // The game's maps are numbered 0 to 9, one for each number key.
+    config->getNumber("Game", "startingMap", startingMap, 0, NumberRange::atLeast(0, 9));
     const bool loadFailed = game->loadMap(startingMap);
     if (loadFailed) throw TezException("Error loading the starting map.");
 

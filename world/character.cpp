@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "framework/config_file.h"
 #include "framework/game_dx.h"
 #include "framework/globals.h"
 #include "framework/texture_manager.h"
 #include "framework/trace_streams.h"
+#include "homing_bomb.h"
 #include "map.h"
 #include "match/game.h"
 #include "virus.h"
 
 float Character::invincibleTime = 3.0f;
+
+static_assert(Character::fastestSpeed * stepSeconds <= 0.2f,
+              "a fixed step at the fastest speed walks at most a shrunk figure's side");
+static_assert(speedCap <= Character::fastestSpeed,
+              "power-ups raise the speed no further than that");
 
 namespace {
 
@@ -34,6 +42,15 @@ Rect heldInsideMap(Rect rect, Map& map) {
     rect.x = hold(rect.x, rect.w, map.getCols());
     rect.y = hold(rect.y, rect.h, map.getRows());
     return rect;
+}
+
+// A count plus its change, held to what the count's int holds: a configured count near the
+// largest int plus a power-up's one more lies over its cap then, and is refused, instead of
+// wrapping round to a negative (no hit points: death).
+std::int32_t countPlus(std::int32_t count, std::int32_t change) {
+    const std::int64_t sum = std::int64_t{count} + change;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -100,22 +117,23 @@ Character::~Character() {
 }
 
 void Character::loadConfig() {
-    // What a figure can play with: it lives, walks, charges a throw past the idle power and throws
-    // bombs of a size class; a blast and a bomb size fit the bytes that carry them to the other
-    // machines. The caps hold power-ups only: a configured value may lie above them (the default
-    // numHoming does).
+    // What a figure can play with: it lives, walks no faster than its steps can be checked, throws
+    // bombs of a size class and fires homing bombs that the joining machines take; a blast and a
+    // bomb size fit the bytes that carry them to the other machines. A top power at or below the
+    // idle power is a figure that never charges a throw, so that its keys throw nothing. The caps
+    // hold power-ups only: a configured value may lie above them (the default numHoming does).
     config->getNumber("Character", "blastSize", stats.blastSize, 2.0f,
                       NumberRange::atLeast(0, 255));
     config->getNumber("Character", "detonationDelay", stats.detonationDelay, 5.0f,
                       NumberRange::any());
     config->getNumber("Character", "hp", stats.hp, 1, NumberRange::atLeast(1));
     config->getNumber("Character", "maxBombs", stats.maxBombs, 1, NumberRange::atLeast(0));
-    config->getNumber("Character", "maxPower", stats.maxPower, 1.0f,
-                      NumberRange::above(idleThrowPower));
-    config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0));
+    config->getNumber("Character", "maxPower", stats.maxPower, 1.0f, NumberRange::atLeast(0));
+    config->getNumber("Character", "speed", stats.speed, 3.0f, NumberRange::above(0, fastestSpeed));
     config->getNumber("Character", "powerRate", stats.powerRate, 0.5f, NumberRange::above(0));
     config->getNumber("Character", "numHoming", stats.numHoming, 50, NumberRange::atLeast(0));
-    config->getNumber("Character", "homingSpeed", stats.homingSpeed, 3.0f, NumberRange::above(0));
+    config->getNumber("Character", "homingSpeed", stats.homingSpeed, 3.0f,
+                      NumberRange::above(0, HomingBomb::fastestSpeed));
     config->getNumber("Character", "bombSize", stats.bombSize, 1,
                       NumberRange::atLeast(1, 255));
 }
@@ -143,35 +161,36 @@ CharacterStats& Character::getStats(CharacterStats& out) {
 }
 
 bool Character::applyStats(const CharacterStats& change) {
+    const CharacterStats before = stats;
     stats.speed += change.speed;
-    stats.hp += change.hp;
-    stats.maxBombs += change.maxBombs;
+    stats.hp = countPlus(stats.hp, change.hp);
+    stats.maxBombs = countPlus(stats.maxBombs, change.maxBombs);
     stats.blastSize += change.blastSize;
     stats.detonationDelay += change.detonationDelay;
     stats.maxPower += change.maxPower;
     stats.powerRate += change.powerRate;
-    stats.numHoming += change.numHoming;
+    stats.numHoming = countPlus(stats.numHoming, change.numHoming);
     stats.homingSpeed += change.homingSpeed;
-    stats.bombSize += change.bombSize;
+    stats.bombSize = countPlus(stats.bombSize, change.bombSize);
 
-    // A field over its cap takes its change back; the call then counts as refused. A field that
-    // was above its cap before (a configured value, the default 50 homing bombs) and that the
-    // change leaves alone refuses nothing: a power-up's change would otherwise be kept by the
-    // figure while the power-up counts as not taken, so its taker would gain it at every touch
+    // A field over its cap keeps the value it had before; the call then counts as refused. A
+    // field that was above its cap before (a configured value, the default 50 homing bombs) and
+    // that the change leaves alone refuses nothing: a power-up's change would otherwise be kept by
+    // the figure while the power-up counts as not taken, so its taker would gain it at every touch
     // without a word to the joining machines.
     bool accepted = true;
-    auto holdToCap = [&accepted](auto& value, auto changeOf, auto cap) {
+    auto holdToCap = [&accepted](auto& value, auto old, auto changeOf, auto cap) {
         if (value > cap) {
-            value -= changeOf;
+            value = old;
             if (changeOf != 0) accepted = false;
         }
     };
-    holdToCap(stats.hp, change.hp, hpCap);
-    holdToCap(stats.maxPower, change.maxPower, maxPowerCap);
-    holdToCap(stats.speed, change.speed, speedCap);
-    holdToCap(stats.numHoming, change.numHoming, numHomingCap);
-    holdToCap(stats.maxBombs, change.maxBombs, maxBombsCap);
-    holdToCap(stats.bombSize, change.bombSize, bombSizeCap);
+    holdToCap(stats.hp, before.hp, change.hp, hpCap);
+    holdToCap(stats.maxPower, before.maxPower, change.maxPower, maxPowerCap);
+    holdToCap(stats.speed, before.speed, change.speed, speedCap);
+    holdToCap(stats.numHoming, before.numHoming, change.numHoming, numHomingCap);
+    holdToCap(stats.maxBombs, before.maxBombs, change.maxBombs, maxBombsCap);
+    holdToCap(stats.bombSize, before.bombSize, change.bombSize, bombSizeCap);
 
     setAnimationDurations();
     return accepted;

@@ -26,6 +26,13 @@ public:
     // The throw power of a figure that charges nothing, where its power goes back after a throw.
     // A throw under a player's keys goes off only when charged above it.
     static constexpr float idleThrowPower = 0.2f;
+    // The fastest walk in tiles per second that a figure plays with ("speed"; a virus's
+    // "slowSpeed" sets it too). A fixed step then walks at most a shrunk figure's side (0.2
+    // tiles), so that the rectangle after each step meets the one before it: the step passes over
+    // no tile, nor part of one, that the movement rules did not look at, and the tiles under the
+    // figure come and go as under the host's finer check of a reported walk. A longer step could
+    // carry the figure over a wall or a gap, and a huge one lands off the map every time.
+    static constexpr float fastestSpeed = 12.5f;
     static void loadStaticConfig(ConfigFile& config);
 
     // Builds the figure centred in the spawn rectangle, standing on the highest tile under it.

@@ -1,8 +1,10 @@
 // A figure on screen: body and face with the blinking of invincibility and the target marker, and
 // the player's status panel of wins, hit points, throw power, bombs and homing bombs.
 #include <algorithm>
+#include <cmath>
 
 #include "character.h"
+#include "framework/game_dx.h"
 #include "framework/globals.h"
 #include "framework/texture_set.h"
 #include "virus.h"
@@ -16,6 +18,9 @@ constexpr int powerBarImage = 13;
 constexpr int hitPointImage = 15;
 constexpr int bombImage = 16;
 constexpr int powerBarLength = 128;
+// The hit points' hearts: the first 5 pixels right of the panel's corner, each next 30 further.
+constexpr float firstHeartX = 5.0f;
+constexpr float heartSpacing = 30.0f;
 constexpr int powerBarHeight = 32;
 // Distance between the tens and the ones digit of the wins.
 constexpr float digitSpacing = 28.0f;
@@ -28,15 +33,30 @@ int digitOf(int value) {
 }
 
 // The power bar's length in pixels: none when idle, all of it at full charge. A power below the
-// idle value (after a forced throw) shows none, and a bar without any range (the limit at the idle
-// value) is empty or full.
+// idle value (after a forced throw) shows none, and so does a figure whose top power lies at or
+// below the idle value: it never charges, though its power then goes down to that top.
 LONG powerBarPixels(float throwPower, float maxPower) {
     const float idle = Character::idleThrowPower;
+    if (!(maxPower > idle)) {
+        return 0;
+    }
     float share = (throwPower - idle) / (maxPower - idle);
     if (!(share > 0.0f)) {
         return 0;
     }
     return share >= 1.0f ? powerBarLength : static_cast<LONG>(share * powerBarLength);
+}
+
+// How many hearts of the hit points are seen: those that begin left of the viewport's right edge,
+// with the panel's corner x pixels into it. The rest would land off the screen, and a configured
+// hp may be as large as an int holds.
+int heartsSeen(std::int32_t hp, float x, DWORD viewportWidth) {
+    const float room =
+        std::ceil((static_cast<float>(viewportWidth) - x - firstHeartX) / heartSpacing);
+    if (!(room > 0.0f)) {
+        return 0;
+    }
+    return room >= static_cast<float>(hp) ? hp : static_cast<int>(room);
 }
 
 }  // namespace
@@ -94,8 +114,12 @@ void Character::drawHud(const float point[2]) {
     } else {
         drawDigit(wins, x + 505.0f, y);
     }
-    for (int i = 0; i < stats.hp; ++i) {
-        drawHudImage(hitPointImage, x + 5.0f + 30.0f * static_cast<float>(i), y, nullptr);
+    D3DVIEWPORT8 viewport{};
+    gameDX->getDevice()->GetViewport(&viewport);
+    const int hearts = heartsSeen(stats.hp, x, viewport.Width);
+    for (int i = 0; i < hearts; ++i) {
+        drawHudImage(hitPointImage, x + firstHeartX + heartSpacing * static_cast<float>(i), y,
+                     nullptr);
     }
     drawHudImage(powerFrameImage, x + 158.0f, y, nullptr);
     const RECT bar{0, 0, powerBarPixels(throwPower, stats.maxPower), powerBarHeight};

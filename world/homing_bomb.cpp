@@ -9,6 +9,9 @@
 #include "match/game.h"
 #include "sound/sound_system.h"
 
+static_assert(HomingBomb::fastestSpeed * stepSeconds <= 1.0f,
+              "a fixed step at the fastest speed walks at most a tile");
+
 HomingBomb::HomingBomb(const Rect& rect, int direction, int blastSize, float detonationDelay,
                        float speed, Character* target)
     : Bomb(rect, direction, static_cast<float>(blastSize), detonationDelay),

@@ -11,6 +11,11 @@ class Character;
 
 class HomingBomb : public Bomb {
 public:
+    // The fastest walk in tiles per second that a homing bomb plays with ("homingSpeed"; what a
+    // joining machine takes of an announced one): a tile per fixed step, so that no step carries
+    // it past the waypoints of its route, tile by tile, that it steers by.
+    static constexpr float fastestSpeed = 62.5f;
+
     HomingBomb(const Rect& rect, int direction, int blastSize, float detonationDelay, float speed,
                Character* target);
     ~HomingBomb() override;

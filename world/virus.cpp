@@ -35,10 +35,10 @@ CharacterStats negated(const CharacterStats& change) {
 void Virus::loadStaticConfig(ConfigFile& config) {
     // The speed and the throw's top power that a virus sets are held as a figure's own are.
     config.getNumber("Virus", "lifeTime", lifeTime, 20.0f, NumberRange::any());
-    config.getNumber("Virus", "slowSpeed", slowSpeed, 2.0f, NumberRange::above(0));
+    config.getNumber("Virus", "slowSpeed", slowSpeed, 2.0f,
+                     NumberRange::above(0, Character::fastestSpeed));
     config.getNumber("Virus", "delayTime", delayTime, 20.0f, NumberRange::any());
-    config.getNumber("Virus", "weakPower", weakPower, 0.2f * 1.01f,
-                     NumberRange::above(Character::idleThrowPower));
+    config.getNumber("Virus", "weakPower", weakPower, 0.2f * 1.01f, NumberRange::atLeast(0));
 }
 
 bool Virus::isOfKind(Virus* virus, VirusKind kind) {

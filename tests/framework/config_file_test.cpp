@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "framework/config_file.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 class ConfigFileTest : public ::testing::Test {
 protected:
@@ -116,13 +121,14 @@ TEST_F(ConfigFileTest, NumbersParseTheirLongestPrefixAndFailuresLeaveTheVariable
     EXPECT_FLOAT_EQ(f, 2.5f);
 }
 
-// The game's numbers: the reader's answer where it lies in the range; otherwise the default, with
-// the file, section, key and value named on standard error, once for each key. A missing key is
-// silent.
+// The game's numbers: the reader's answer where the whole value is a number (an int's a whole one)
+// in the range; otherwise the default, with the file, section, key and value named on standard
+// error, once for each key. A missing key is silent.
 TEST_F(ConfigFileTest, ANumberTheGameTakesOutsideItsRangeOrNoNumberGivesTheDefaultAndIsNamed) {
     ConfigFile config = read(
         "top=x\n[S]\nin=3\nlow=0\nhigh=6\nword= abc \nprefix=4 tiles\nhuge=99999999999\n"
-        "edge=0.2\nnear=0.21\nnegative=-5\n");
+        "edge=0.2\nnear=0.21\nnegative=-5\nblanks=\t3 \nattached=3x\nfraction=2.9\n"
+        "exponent=5e2\nlarge=1e9\ncomma=0.2,5\nsmall=5e-1 \nunit=0.5x\n");
     const std::string file = path.string() + ": ";
     const std::string plays = "; the game plays with ";
     const std::string hp = " lies outside what the game can play with (at least 1 and at most 5)";
@@ -134,7 +140,7 @@ TEST_F(ConfigFileTest, ANumberTheGameTakesOutsideItsRangeOrNoNumberGivesTheDefau
         std::string said;
     } intCases[] = {
         {"S", "in", 3, ""},
-        {"S", "prefix", 4, ""},  // the reader's longest leading number
+        {"S", "blanks", 3, ""},
         {"S", "missing", 2, ""},
         {"S", "low", 2, file + "section \"S\", key \"low\": \"0\"" + hp + plays + "2\n"},
         {"S", "high", 2, file + "section \"S\", key \"high\": \"6\"" + hp + plays + "2\n"},
@@ -142,8 +148,15 @@ TEST_F(ConfigFileTest, ANumberTheGameTakesOutsideItsRangeOrNoNumberGivesTheDefau
         {"S", "huge", 2, file + "section \"S\", key \"huge\": \"99999999999\" is no number" + plays + "2\n"},
         {"", "top", 2, file + "key \"top\" before any section: \"x\" is no number" + plays + "2\n"},
         {"S", "word", 2, ""},  // named once
+        {"S", "prefix", 2, file + "section \"S\", key \"prefix\": \"4 tiles\" has text after its number" + plays + "2\n"},
+        {"S", "attached", 2, file + "section \"S\", key \"attached\": \"3x\" has text after its number" + plays + "2\n"},
+        {"S", "fraction", 2, file + "section \"S\", key \"fraction\": \"2.9\" is not written as a whole number" + plays + "2\n"},
+        {"S", "exponent", 2, file + "section \"S\", key \"exponent\": \"5e2\" is not written as a whole number" + plays + "2\n"},
+        {"S", "large", 2, file + "section \"S\", key \"large\": \"1e9\" is not written as a whole number" + plays + "2\n"},
     }, floatCases[] = {
         {"S", "near", 0.21, ""},
+        {"S", "small", 0.5, ""},
+        {"S", "comma", 1, file + "section \"S\", key \"comma\": \"0.2,5\" has text after its number" + plays + "1\n"},
         {"S", "edge", 1, file + "section \"S\", key \"edge\": \"0.2\"" + power + plays + "1\n"},
         {"S", "negative", 1, file + "section \"S\", key \"negative\": \"-5\"" + power + plays + "1\n"},
     };
@@ -161,20 +174,90 @@ TEST_F(ConfigFileTest, ANumberTheGameTakesOutsideItsRangeOrNoNumberGivesTheDefau
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said) << c.key;
         EXPECT_FLOAT_EQ(value, static_cast<float>(c.expected)) << c.key;
     }
-    // Any number at all: only one that is no number is named.
+    // Any number at all: only one that is no number, or has text after it, is named.
     float value = -1;
     ::testing::internal::CaptureStderr();
     config.getNumber("S", "negative", value, 1.0f, NumberRange::any());
-    config.getNumber("S", "prefix", value, 1.0f, NumberRange::any());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_FLOAT_EQ(value, 4.0f);
+    EXPECT_FLOAT_EQ(value, -5.0f);
+    config.getNumber("S", "unit", value, 1.0f, NumberRange::any());
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              file + "section \"S\", key \"unit\": \"0.5x\" has text after its number" + plays +
+                  "1\n");
 }
 
-TEST(ConfigFile, AMissingFileIsAnEmptyConfiguration) {
+TEST(ConfigFile, AMissingFileIsAnEmptyConfigurationInSilence) {
+    ::testing::internal::CaptureStderr();
     ConfigFile config("/nonexistent/pyrelle.cfg");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     int value = 5;
     config.get("Game", "startingMap", value, 0);
     EXPECT_EQ(value, 0);
+}
+
+// A file that is there but cannot be read, or that is no text, is named once with the reason and
+// is an empty configuration: every key gives its default. (Each case fails for root as well.)
+TEST_F(ConfigFileTest, AFileThatCannotBeReadOrIsNoTextIsNamedAndEveryKeyGivesItsDefault) {
+    path = std::filesystem::temp_directory_path() / ("pyrelle_config_unreadable_" +
+                                                     std::to_string(getpid()) + ".cfg");
+    std::string randomBytes(1 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& byte : randomBytes) byte = static_cast<char>(random());
+    enum class Made { Folder, LinkToItself, File };
+    const struct {
+        const char* name;
+        Made made;
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"a folder", Made::Folder, "", "cannot be read: Is a directory"},
+        {"a link to itself", Made::LinkToItself, "",
+         "cannot be read: Too many levels of symbolic links"},
+        {"random bytes", Made::File, randomBytes, "is no text (it holds a NUL byte)"},
+        {"settings with a NUL byte after them", Made::File,
+         "[Character]\nhp=3\n\0\n"s, "is no text (it holds a NUL byte)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        if (c.made == Made::Folder) std::filesystem::create_directory(path);
+        if (c.made == Made::LinkToItself) std::filesystem::create_symlink(path.filename(), path);
+        if (c.made == Made::File) std::ofstream(path, std::ios::binary) << c.bytes;
+        ::testing::internal::CaptureStderr();
+        ConfigFile config(path.string());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  path.string() + ": " + c.said + "; the game plays with the defaults\n");
+        int hp = -1;
+        ::testing::internal::CaptureStderr();
+        config.getNumber("Character", "hp", hp, 1, NumberRange::atLeast(1));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(hp, 1);
+    }
+}
+
+TEST_F(ConfigFileTest, AFileWithoutReadPermissionIsNamed) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permission bits";
+    read("[Character]\nhp=3\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    ::testing::internal::CaptureStderr();
+    ConfigFile config(path.string());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              path.string() + ": cannot be read: Permission denied; the game plays with the "
+                              "defaults\n");
+    int hp = -1;
+    config.get("Character", "hp", hp, 1);
+    EXPECT_EQ(hp, 1);
+}
+
+// An editor may save the file with a UTF-8 byte-order mark: the first line is read as without it.
+TEST_F(ConfigFileTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    ConfigFile config = read("\xEF\xBB\xBF" "fullscreen=1\n[Game]\nstartingMap=3\n");
+    int fullscreen = 0;
+    config.get("", "fullscreen", fullscreen, 0);
+    EXPECT_EQ(fullscreen, 1);
+    int startingMap = 0;
+    config.get("Game", "startingMap", startingMap, 0);
+    EXPECT_EQ(startingMap, 3);
 }
 
 TEST(Trim, RemovesOnlySpacesAndTabs) {

@@ -195,30 +195,67 @@ TEST_F(ProgramTest, ADamagedSoundOrMapEndsTheProgramWithItsReason) {
     }
 }
 
-// Settings that make no sense are named with their file, section, key and value, and the figures
-// play with the defaults: alive, with 1 hit point and a speed of 3.
+// Settings that make no sense are named with their file, section, key and value, a settings file
+// that cannot be read with the reason, and the game plays with the defaults: map 0, and figures
+// alive, with 1 hit point and a speed of 3.
 TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefaults) {
+    const struct {
+        const char* settings;  // null: a folder in the file's place
+        const char* said;
+    } cases[] = {
+        {"[Game]\nstartingMap=99\n[Character]\nhp=abc\nspeed=-5\n",
+         "pyrelle.cfg: section \"Game\", key \"startingMap\": \"99\" lies outside what the game "
+         "can play with (at least 0 and at most 9); the game plays with 0\n"
+         "pyrelle.cfg: section \"Character\", key \"hp\": \"abc\" is no number; the game plays "
+         "with 1\n"
+         "pyrelle.cfg: section \"Character\", key \"speed\": \"-5\" lies outside what the game "
+         "can play with (above 0 and at most 12.5); the game plays with 3\n"},
+        {nullptr,
+         "pyrelle.cfg: cannot be read: Is a directory; the game plays with the defaults\n"},
+    };
     copyGameData(directory);
-    std::ofstream(directory / "pyrelle.cfg", std::ios::trunc) << "[Character]\nhp=abc\nspeed=-5\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings != nullptr ? c.settings : "a folder");
+        fs::remove_all(directory / "pyrelle.cfg");
+        if (c.settings != nullptr)
+            std::ofstream(directory / "pyrelle.cfg") << c.settings;
+        else
+            fs::create_directory(directory / "pyrelle.cfg");
+        ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
+                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        std::optional<MatchState> state = stateOnceInItsLoop(run, directory, 60s);
+        kill(run.pid, SIGTERM);
+        std::optional<int> exitCode = waitForExit(run, 60s);
+        ASSERT_TRUE(state.has_value()) << readFile(run.stderrPath);
+        EXPECT_EQ(state->map, 0);
+        EXPECT_EQ(state->figures.size(), 2u);
+        for (const auto& [id, figure] : state->figures) {
+            EXPECT_FALSE(figure.dead) << id;
+            EXPECT_EQ(figure.hp, 1) << id;
+            EXPECT_NE(figure.values.find(" speed 3 "), std::string::npos) << id << figure.values;
+        }
+        ASSERT_TRUE(exitCode.has_value());
+        EXPECT_EQ(*exitCode, 0);
+        EXPECT_EQ(readFile(run.stderrPath), c.said);
+    }
+}
+
+// A huge hp plays: the status panel draws only the hearts that the screen shows, so the frames keep
+// coming, the program answers a state request and SIGTERM ends it as usual.
+TEST_F(ProgramTest, AHugeHpPlaysAndTheProgramAnswersAndEndsAsUsual) {
+    copyGameData(directory);
+    std::ofstream(directory / "pyrelle.cfg", std::ios::trunc) << "[Character]\nhp=2147483647\n";
     ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
                                   {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-    std::optional<MatchState> state = stateOnceInItsLoop(run, directory, 60s);
+    const std::optional<MatchState> state = stateOnceInItsLoop(run, directory, 60s);
+    kill(run.pid, SIGTERM);
+    const std::optional<int> exitCode = waitForExit(run, 60s);
     ASSERT_TRUE(state.has_value()) << readFile(run.stderrPath);
     EXPECT_EQ(state->figures.size(), 2u);
-    for (const auto& [id, figure] : state->figures) {
-        EXPECT_FALSE(figure.dead) << id;
-        EXPECT_EQ(figure.hp, 1) << id;
-        EXPECT_NE(figure.values.find(" speed 3 "), std::string::npos) << id << figure.values;
-    }
-    kill(run.pid, SIGTERM);
-    std::optional<int> exitCode = waitForExit(run, 60s);
-    ASSERT_TRUE(exitCode.has_value());
+    for (const auto& [id, figure] : state->figures) EXPECT_EQ(figure.hp, 2147483647) << id;
+    ASSERT_TRUE(exitCode.has_value()) << "SIGTERM did not end it";
     EXPECT_EQ(*exitCode, 0);
-    EXPECT_EQ(readFile(run.stderrPath),
-              "pyrelle.cfg: section \"Character\", key \"hp\": \"abc\" is no number; the game "
-              "plays with 1\n"
-              "pyrelle.cfg: section \"Character\", key \"speed\": \"-5\" lies outside what the "
-              "game can play with (above 0); the game plays with 3\n");
+    EXPECT_EQ(readFile(run.stderrPath), "");
 }
 
 // A network namespace of the test's own, with its loopback up, so that the game's fixed ports are

@@ -8,72 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/counting_sprite.h"
 #include "tests/support/main_window_fixture.h"
-
-namespace {
-
-// What reached one sprite that D3DXCreateSprite made, in order: "lost", "reset", and "released"
-// when its last reference went.
-using SpriteCalls = std::vector<std::string>;
-std::vector<std::shared_ptr<SpriteCalls>> spritesMade;
-
-// The real sprite behind one that writes the device-reset calls and its release to its record.
-class CountingSprite final : public ID3DXSprite {
-public:
-    CountingSprite(ID3DXSprite* real, std::shared_ptr<SpriteCalls> calls)
-        : real(real), calls(std::move(calls)) {}
-
-    DWORD AddRef() override { return ++references; }
-    DWORD Release() override {
-        const DWORD left = --references;
-        if (left == 0) {
-            calls->push_back("released");
-            real->Release();
-            delete this;
-        }
-        return left;
-    }
-    HRESULT Begin() override { return real->Begin(); }
-    HRESULT Draw(IDirect3DTexture8* texture, const RECT* sourceRect, const D3DXVECTOR2* scaling,
-                 const D3DXVECTOR2* rotationCenter, float rotation, const D3DXVECTOR2* translation,
-                 D3DCOLOR colour) override {
-        return real->Draw(texture, sourceRect, scaling, rotationCenter, rotation, translation,
-                          colour);
-    }
-    HRESULT End() override { return real->End(); }
-    HRESULT OnLostDevice() override {
-        calls->push_back("lost");
-        return real->OnLostDevice();
-    }
-    HRESULT OnResetDevice() override {
-        calls->push_back("reset");
-        return real->OnResetDevice();
-    }
-
-private:
-    ~CountingSprite() override = default;
-
-    ID3DXSprite* real;
-    std::shared_ptr<SpriteCalls> calls;
-    DWORD references = 1;
-};
-
-}  // namespace
-
-// The link of this program wraps D3DXCreateSprite (CMakeLists.txt): its callers get the real
-// sprite behind a CountingSprite.
-extern "C" HRESULT __real__Z16D3DXCreateSpriteP16IDirect3DDevice8PP11ID3DXSprite(
-    IDirect3DDevice8* device, ID3DXSprite** sprite);
-extern "C" HRESULT __wrap__Z16D3DXCreateSpriteP16IDirect3DDevice8PP11ID3DXSprite(
-    IDirect3DDevice8* device, ID3DXSprite** sprite) {
-    const HRESULT made =
-        __real__Z16D3DXCreateSpriteP16IDirect3DDevice8PP11ID3DXSprite(device, sprite);
-    if (SUCCEEDED(made)) {
-        spritesMade.push_back(std::make_shared<SpriteCalls>());
-        *sprite = new CountingSprite(*sprite, spritesMade.back());
-    }
-    return made;
-}
 
 namespace {
 
@@ -270,24 +206,25 @@ TEST_F(AnimationTest, WithoutFramesItEndsAtOnceAndDrawsNothing) {
 }
 
 TEST_F(AnimationTest, ItsSpriteTakesPartInDeviceResetsForTheAnimationsLifetime) {
+    using Calls = std::vector<std::string>;
     spritesMade.clear();
     {
         Animation animation;
         ASSERT_EQ(spritesMade.size(), 1u);
         gameDX->notifyLostDevice();
-        EXPECT_EQ(*spritesMade[0], SpriteCalls{"lost"});
+        EXPECT_EQ(spritesMade[0]->calls, Calls{"lost"});
         gameDX->notifyResetDevice();
-        EXPECT_EQ(*spritesMade[0], (SpriteCalls{"lost", "reset"}));
+        EXPECT_EQ(spritesMade[0]->calls, (Calls{"lost", "reset"}));
         // The same sprite draws on after the reset.
         animation.setFrames(&frames);
         EXPECT_EQ(shownFrame(animation), 0);
     }
-    EXPECT_EQ(*spritesMade[0], (SpriteCalls{"lost", "reset", "released"}));
+    EXPECT_EQ(spritesMade[0]->calls, (Calls{"lost", "reset", "released"}));
     // Destroyed, the animation has left the listeners: calling it now would use freed memory.
     gameDX->notifyLostDevice();
     gameDX->notifyResetDevice();
     EXPECT_EQ(spritesMade.size(), 1u);
-    EXPECT_EQ(spritesMade[0]->size(), 3u);
+    EXPECT_EQ(spritesMade[0]->calls.size(), 3u);
 }
 
 }  // namespace

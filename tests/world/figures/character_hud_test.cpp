@@ -1,10 +1,12 @@
-// The status panel on screen: the wins as one or two digits, a heart per hit point, the power bar
-// cut to the charge, and counts beyond the digit images.
+// The status panel on screen: the wins as one or two digits, a heart per hit point up to the
+// screen's edge, the power bar cut to the charge, and counts beyond the digit images.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "figures_fixture.h"
+#include "tests/support/counting_sprite.h"
 
 namespace {
 
@@ -63,6 +65,32 @@ TEST_F(CharacterHudTest, OneHeartPerHitPoint) {
     }
 }
 
+// Only the hearts that the 800-pixel screen shows are drawn: the 27th, at x 785, is cut by its
+// edge, and no later one is seen. Any larger hp, up to the largest int, draws the same panel with
+// as many draws.
+TEST_F(CharacterHudTest, HeartsBeyondTheScreensEdgeAreNotDrawn) {
+    struct Drawn {
+        std::vector<std::uint32_t> pixels;
+        long draws;
+    };
+    const auto drawn = [this](int hp) {
+        useCharacterSettings("hp=" + std::to_string(hp) + "\n");
+        Character* figure = newFigure(3.0f, 1.0f);
+        const long before = spriteDraws();
+        std::vector<std::uint32_t> pixels = panel(figure, 0, 800);
+        return Drawn{std::move(pixels), spriteDraws() - before};
+    };
+    const Drawn full = drawn(27);
+    EXPECT_NE(drawn(26).pixels, full.pixels);
+    for (int hp : {28, 1000, 2147483647}) {
+        SCOPED_TRACE(hp);
+        const Drawn more = drawn(hp);
+        // Stops before a larger hp, which drew for minutes.
+        ASSERT_EQ(more.draws, full.draws);
+        EXPECT_EQ(more.pixels, full.pixels);
+    }
+}
+
 TEST_F(CharacterHudTest, ThePowerBarGrowsWithTheCharge) {
     Character* figure = placed(0, 3.0f, 1.0f);  // maxPower 0.7
     const auto idle = panel(figure, 158, 286);
@@ -84,6 +112,19 @@ TEST_F(CharacterHudTest, ThePowerBarGrowsWithTheCharge) {
     // A power below the idle value (after a forced throw) shows an empty bar.
     figure->setThrowPower(0.1f);
     EXPECT_EQ(panel(figure, 158, 286), idle);
+}
+
+// A top power at or below the idle power leaves the bar no range: it stays empty while the throw
+// key is held (the power then goes down to that top).
+TEST_F(CharacterHudTest, ThePowerBarOfATopPowerAtOrBelowTheIdlePowerStaysEmpty) {
+    for (const char* setting : {"maxPower=0.2\n", "maxPower=0.1\n", "maxPower=0\n"}) {
+        SCOPED_TRACE(setting);
+        useCharacterSettings(setting);
+        Character* figure = newFigure(3.0f, 1.0f);
+        const auto idle = panel(figure, 158, 286);
+        figure->chargeThrow(1.0f);
+        EXPECT_EQ(panel(figure, 158, 286), idle);
+    }
 }
 
 TEST_F(CharacterHudTest, CountsOutsideTheDigitImagesShowTheNearestDigit) {

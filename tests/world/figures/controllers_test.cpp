@@ -100,6 +100,22 @@ TEST_F(ControllersTest, TheThrowChargesWhileHeldAndGoesOffOnRelease) {
     EXPECT_TRUE(network->server.sent.empty());
 }
 
+// A figure whose top power lies at or below the idle power never charges: its key throws nothing.
+TEST_F(ControllersTest, ATopPowerAtOrBelowTheIdlePowerNeverCharges) {
+    for (const char* setting : {"maxPower=0.2\n", "maxPower=0.1\n", "maxPower=0\n"}) {
+        SCOPED_TRACE(setting);
+        useCharacterSettings(setting);
+        Character* figure = newFigure(3.0f, 1.0f);
+        KeyboardController controller(figure, keys);
+        press(SDL_SCANCODE_LSHIFT);
+        for (int i = 0; i < 10; ++i) controller.update(dt);
+        EXPECT_FALSE(figure->isCharging());
+        release(SDL_SCANCODE_LSHIFT);
+        controller.update(dt);
+        EXPECT_EQ(countOf<ThrownBomb>(), 0);
+    }
+}
+
 TEST_F(ControllersTest, HomingAndTargetKeysActOnReleaseAndSkipDeadPlayers) {
     Character* own = placed(0, 3.9f, 1.2f);
     Character* other = placed(1, 1.0f, 2.0f);

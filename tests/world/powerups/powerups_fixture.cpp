@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/config_file.h"
+
 void PowerupsFixture::SetUp() {
     FiguresFixture::SetUp();
     Powerup::virusProb = -1;
@@ -11,7 +13,9 @@ void PowerupsFixture::SetUp() {
 void PowerupsFixture::TearDown() {
     Powerup::virusProb = 10;
     Powerup::respawnTime = 5.0f;
-    Virus::lifeTime = 20.0f;
+    // Every virus setting back to its default, as no settings at all give it.
+    ConfigFile none("");
+    Virus::loadStaticConfig(none);
     FiguresFixture::TearDown();
 }
 

@@ -92,6 +92,47 @@ TEST_F(VirusTest, TheEndTakesBackTheStartsChangeSubjectToTheCaps) {
     }
 }
 
+// The virus's settings: a value that a figure cannot play with, or no number, gives the default
+// and is named; the speed and the top power that it sets are held as a figure's own are.
+TEST_F(VirusTest, SettingsThatAnInfectedFigureCannotPlayWithGiveTheDefaultAndAreNamed) {
+    const struct {
+        const char* setting;
+        const float* value;
+        float expected;
+        const char* said;  // the end of the line on standard error; null when nothing is said
+    } cases[] = {
+        {"slowSpeed=12.5", &Virus::slowSpeed, 12.5f, nullptr},
+        {"slowSpeed=12.6", &Virus::slowSpeed, 2,
+         "(above 0 and at most 12.5); the game plays with 2\n"},
+        {"slowSpeed=1e30", &Virus::slowSpeed, 2,
+         "(above 0 and at most 12.5); the game plays with 2\n"},
+        {"slowSpeed=0", &Virus::slowSpeed, 2,
+         "(above 0 and at most 12.5); the game plays with 2\n"},
+        // A top power at or below the idle 0.2: the infected figure never charges a throw.
+        {"weakPower=0.2", &Virus::weakPower, 0.2f, nullptr},
+        {"weakPower=0", &Virus::weakPower, 0, nullptr},
+        {"weakPower=-1", &Virus::weakPower, 0.202f, "(at least 0); the game plays with 0.202\n"},
+        {"weakPower=x", &Virus::weakPower, 0.202f, "is no number; the game plays with 0.202\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        useCharacterSettings(std::string("[Virus]\n") + c.setting + "\n");
+        ::testing::internal::CaptureStderr();
+        Virus::loadStaticConfig(*config);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FLOAT_EQ(*c.value, c.expected);
+        if (c.said == nullptr) {
+            EXPECT_EQ(said, "");
+        } else {
+            const std::string key(c.setting, std::strchr(c.setting, '='));
+            EXPECT_NE(said.find("pyrelle.cfg: section \"Virus\", key \"" + key + "\": \""),
+                      std::string::npos)
+                << said;
+            EXPECT_TRUE(said.ends_with(c.said)) << said;
+        }
+    }
+}
+
 TEST_F(VirusTest, TheFaceGreenSwingsFrom255To180AndBackInOneSecond) {
     Character* figure = placed(1, 3.2f, 1.2f);
     Virus virus(Slowbombs, figure, 5.0f);
