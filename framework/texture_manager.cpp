@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "platform/d3d8/d3dx8.h"
 #include "tez_exception.h"
+#include "working_directory_hint.h"
 
 // One frame group: its files (numbered 0 to frames - 1 where the pattern has "%d"), the message
 // when one of them fails, and the list that receives it.
@@ -89,6 +90,15 @@ bool TextureManager::load() {
         for (int i = 0; i < group.frames; ++i) {
             char path[64];
             std::snprintf(path, sizeof path, group.pattern, i);
+            // A missing (or unreadable) file is named with the reason and where the game looked
+            // for it; why a file that opens does not load, the image loader says.
+            std::FILE* file = std::fopen(path, "rb");
+            if (file == nullptr) {
+                std::fprintf(stderr, "TextureManager::load: \"%s\": %s\n", path,
+                             cannotBeOpened(path).c_str());
+                throw TezException(group.message);
+            }
+            std::fclose(file);
             if (FAILED(D3DXCreateTextureFromFileA(device, path, &texture))) {
                 throw TezException(group.message);
             }

@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& point : points) {
         if (map.tileAt(point) == nullptr || map.heightAt(point) < 0) __builtin_trap();
     }
-    // Spawn points dealt, and dealt again once all are taken, lie inside the grid.
+    // Starting places, on spawn points and on free ground near them once all are taken, lie
+    // inside the grid.
     for (int i = 0; i < 16; ++i) {
-        const Point spawn = map.takeRandomSpawnPoint();
+        const Point spawn = map.takeStartingPlace(0.5f);
         const float position[2] = {spawn.x, spawn.y};
         if (map.isPointOutside(position)) __builtin_trap();
     }

@@ -57,7 +57,7 @@ bool Game::loadMap(int mapNumber) {
             sendRoundStart({.mapNumber = static_cast<std::uint8_t>(mapNumber),
                             .playerCount = static_cast<std::uint8_t>(playerIds.size())});
         for (std::uint32_t id : playerIds) {
-            const Point spawn = map->takeRandomSpawnPoint();
+            const Point spawn = map->takeStartingPlace(Character::side);
             const Rect rect{spawn.x - spawnSize / 2, spawn.y - spawnSize / 2, spawnSize, spawnSize};
             const auto key = static_cast<std::int32_t>(id);
             Character* figure = placeCharacter(id, rect, wins[key]);

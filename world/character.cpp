@@ -84,10 +84,10 @@ Character::Character(const Rect& spawn, int direction, int wins)
     animation.setOffset(32, 96);
     face.setOffset(32, 96);
     targetMarker.setOffset(15, 110);
-    rect.w = 0.5f;
-    rect.h = 0.5f;
-    rect.x = spawn.x + spawn.w * 0.5f - 0.25f;
-    rect.y = spawn.y + spawn.h * 0.5f - 0.25f;
+    rect.w = side;
+    rect.h = side;
+    rect.x = spawn.x + spawn.w * 0.5f - side * 0.5f;
+    rect.y = spawn.y + spawn.h * 0.5f - side * 0.5f;
     // A spawn rectangle can come from another machine: the figure never starts off the map.
     Map& map = *game->getMap();
     if (map.isRectOutside(rect)) {

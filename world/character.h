@@ -33,6 +33,8 @@ public:
     // figure come and go as under the host's finer check of a reported walk. A longer step could
     // carry the figure over a wall or a gap, and a huge one lands off the map every time.
     static constexpr float fastestSpeed = 12.5f;
+    // The side of a figure's square while it is not shrunk.
+    static constexpr float side = 0.5f;
     static void loadStaticConfig(ConfigFile& config);
 
     // Builds the figure centred in the spawn rectangle, standing on the highest tile under it.

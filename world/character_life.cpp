@@ -170,7 +170,15 @@ void Character::onCollision(Entity* other) {
         if (figure->isDead()) {
             return;
         }
-        restorePosition();
+        // A step into another figure is taken back. Figures that already overlapped before the
+        // step (a shared start, a place reported from another machine) may step out of it, or
+        // along it, but not deeper in: taking back every step of both would hold them in place.
+        const Rect before{previousRect.x, previousRect.y, rect.w, rect.h};
+        const Rect& theirs = *figure->getPosition();
+        const float overlapBefore = overlapArea(before, theirs);
+        if (!(overlapBefore > 0.0f && overlapArea(rect, theirs) <= overlapBefore)) {
+            restorePosition();
+        }
         // The host passes a virus on with its remaining life and announces it.
         if (decidesHits() && virus != nullptr && figure->getVirus() == nullptr) {
             figure->setVirus(virus->spreadTo(figure));

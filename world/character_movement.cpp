@@ -142,8 +142,8 @@ void Character::setShrunk(bool shrink) {
         rect.h = 0.2f;
         return;
     }
-    rect.w = 0.5f;
-    rect.h = 0.5f;
+    rect.w = side;
+    rect.h = side;
     bool refused = false;
     for (const auto& entity : game->getEntities()) {
         auto* other = dynamic_cast<Character*>(entity.get());

@@ -2,5 +2,6 @@
 target_sources(world PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/map.cpp
   ${CMAKE_CURRENT_LIST_DIR}/map_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/map_spawn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/map_drawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/view_walk.cpp)

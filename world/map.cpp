@@ -118,12 +118,9 @@ void Map::setViewTarget(Drawable* target, int view) {
     }
 }
 
-Point Map::takeRandomSpawnPoint() {
+std::optional<Point> Map::takeRandomSpawnPoint() {
     if (spawnPoints.empty()) {
-        if (fileSpawnPoints.empty()) {
-            return {0.99f * 0.5f, 0.99f * 0.5f};
-        }
-        spawnPoints = fileSpawnPoints;
+        return std::nullopt;
     }
     std::size_t index = static_cast<std::size_t>(std::rand()) % spawnPoints.size();
     Point point = spawnPoints[index];

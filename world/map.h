@@ -6,7 +6,9 @@
 // c <= x < c + 1 and r <= y < r + 1.
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
@@ -46,10 +48,15 @@ public:
 
     // The drawable that view 0 to 3 follows; not owned.
     void setViewTarget(Drawable* target, int view);
-    // Removes a random spawn point and returns it. Once every spawn point has been taken, the
-    // file's spawn points are dealt again (figures then share points); a file without any gives
-    // the centre of tile (0, 0).
-    Point takeRandomSpawnPoint();
+    // Removes a random spawn point and returns it; nothing once every spawn point has been taken.
+    std::optional<Point> takeRandomSpawnPoint();
+    // Where the next figure of a round starts, the centre of its square of the side given: a random
+    // spawn point (takeRandomSpawnPoint) while any is left. After that, free ground near the file's
+    // spawn points in turn (near the centre of tile (0, 0) for a file without any): the nearest
+    // place whose square lies on the map, at the height that a figure has on that spawn point, and
+    // clear of the square of every place taken before, so that no two figures start overlapping.
+    // Where no such ground is left anywhere, the spawn point itself.
+    Point takeStartingPlace(float side);
     // The power-ups of the map file by index 0, 1, 2 ... in file order. They are built at the first
     // call, so that a map read for its tiles alone needs none of the graphics that they show with.
     std::map<int, Powerup*>* getPowerups();
@@ -79,6 +86,9 @@ private:
         float x, y, z, rhw, u, v;
     };
 
+    // The nearest free ground to the point at the height that a figure has there (see
+    // takeStartingPlace), or nothing.
+    std::optional<Point> freeGroundNear(Point point, float side);
     // The grid index of a coordinate, truncated and clamped into 0 .. count - 1. The clamp comes
     // before the conversion, so that no coordinate (huge, infinite or NaN) converts out of range.
     static int clampedIndex(float coordinate, int count);
@@ -94,8 +104,12 @@ private:
     std::vector<Tile> tiles;
     Drawable* viewTargets[4] = {};
     std::vector<Point> spawnPoints;
-    // What the file placed, for dealing the spawn points again once all are taken.
+    // What the file placed: the spawn points that starting places lie near once all are taken.
     std::vector<Point> fileSpawnPoints;
+    // The squares of the starting places taken so far, and how many of them lie near a spawn point
+    // rather than on one.
+    std::vector<Rect> startingSquares;
+    std::size_t placesNearSpawnPoints = 0;
     // What the file places for each power-up: the tile's rectangle and height, and the letter.
     struct PowerupPlace {
         Rect rect;

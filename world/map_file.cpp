@@ -2,10 +2,8 @@
 // fastest: "height top side [kind number]". Several records may share a line; a line whose next
 // word is "#" holds a comment from there on.
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,20 +128,13 @@ bool refuse(const char* fileName, const std::string& reason) {
     return false;
 }
 
-// Why the file cannot be opened, and where a relative name is looked up (a program started from
-// another folder finds no maps).
-std::string openFailure(const char* fileName) {
-    const std::string reason = std::string("cannot be opened: ") + std::strerror(errno);
-    return reason + workingDirectoryHint(fileName);
-}
-
 }  // namespace
 
 bool Map::load(const char* fileName) {
     releasePowerups();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "r"), std::fclose);
     if (file == nullptr) {
-        return refuse(fileName, openFailure(fileName));
+        return refuse(fileName, cannotBeOpened(fileName));
     }
     std::string line;
     LineRead read = readLine(file.get(), line);

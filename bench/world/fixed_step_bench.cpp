@@ -46,7 +46,7 @@ void buildScene() {
         if (auto* figure = dynamic_cast<Character*>(entity.get())) thrower.push_back(figure);
     }
     while (static_cast<int>(thrower.size()) < figures) {
-        const Point spawn = game->getMap()->takeRandomSpawnPoint();
+        const Point spawn = game->getMap()->takeStartingPlace(Character::side);
         auto* figure = new Character(Rect{spawn.x - 0.25f, spawn.y - 0.25f, 0.5f, 0.5f}, 3, 0);
         figure->setColour(static_cast<int>(thrower.size()));
         game->addEntity(figure);

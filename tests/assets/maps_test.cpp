@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,14 +28,11 @@ int heightAt(Map& map, int col, int row) {
     return map.heightAt(centre);
 }
 
-// The map's spawn tiles. Spawn points are dealt again once all are taken, so the first repeat
-// ends the list.
+// The map's spawn tiles.
 std::vector<std::pair<int, int>> spawnTiles(Map& map) {
     std::set<std::pair<int, int>> seen;
-    for (;;) {
-        Point p = map.takeRandomSpawnPoint();
-        if (!seen.insert({static_cast<int>(p.x), static_cast<int>(p.y)}).second) break;
-    }
+    while (const std::optional<Point> p = map.takeRandomSpawnPoint())
+        seen.insert({static_cast<int>(p->x), static_cast<int>(p->y)});
     return {seen.begin(), seen.end()};
 }
 

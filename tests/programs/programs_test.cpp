@@ -162,6 +162,21 @@ TEST_F(ProgramTest, AnImageBombInPlaceOfATextureEndsTheProgramWithItsReason) {
     }
 }
 
+// A missing sprite image is named like every missing data file: the file, the system's reason and
+// where the game looked for it, before the game's own message.
+TEST_F(ProgramTest, AMissingSpriteImageIsNamedWithItsReasonAndTheWorkingDirectory) {
+    copyGameData(directory);
+    fs::remove(directory / "grfx/BodySuit/DownLeft3.dds");
+    ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
+                                  {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    std::optional<int> exitCode = waitForExit(run, 60s);
+    ASSERT_TRUE(exitCode.has_value()) << "did not end";
+    EXPECT_EQ(*exitCode, 1);
+    EXPECT_EQ(readFile(run.stderrPath),
+              "TextureManager::load: " + missingFrom(directory, "grfx/BodySuit/DownLeft3.dds") +
+                  "Super Pyrelle Error: Error creating tezman DownLeft textures\n");
+}
+
 // A sound file larger than a game sound can be, and a starting map cut short, end the program
 // with the game's own message after a line that names the file and the reason.
 TEST_F(ProgramTest, ADamagedSoundOrMapEndsTheProgramWithItsReason) {

@@ -88,6 +88,13 @@ protected:
         EXPECT_FLOAT_EQ(state->y, from.y);
     }
 
+    // The figure stands at (x, y) as if it had walked there: a collision takes it back no farther.
+    static Character* placedAt(Character* figure, float x, float y) {
+        figure->setPosition(x, y);
+        figure->stand(0.0f, false);
+        return figure;
+    }
+
     Character* guestFigure = nullptr;
 };
 
@@ -369,6 +376,63 @@ TEST_F(HostTest, AFigureWhoseLifeIsOverNeitherWalksThrowsFiresNorTakesPowerupsOr
     EXPECT_TRUE(std::any_of(entities.begin(), entities.end(), [&](const auto& e) {
         return e.get() == powerup;
     })) << "the power-up still lies there";
+}
+
+// Two figures that stand on one spot (as when a round started them on one spawn point) both walk
+// apart: the host's by its keys, the guest's in its reported state.
+TEST_F(HostTest, FiguresThatShareAPlaceBothWalkApart) {
+    Character* own = placedAt(game->getCharacter(hostId), 2.0f, 0.2f);
+    placedAt(guestFigure, 2.0f, 0.2f);
+    lastReportedSecondsAgo(0.0f);
+    ASSERT_TRUE(own->collidesWith(guestFigure));
+    receive(clientState(UpLeft, 1, 2.0f, 0.2f), guest);
+    pushKey(SDL_SCANCODE_RIGHT, true);
+    step(30);
+    pushKey(SDL_SCANCODE_RIGHT, false);
+    EXPECT_GT(own->getPosition()->x, 2.5f);
+    EXPECT_LT(guestFigure->getPosition()->x, 1.5f);
+    EXPECT_FALSE(own->collidesWith(guestFigure));
+}
+
+// A report that ends over the host's figure holds it in place no more: the host's figure walks out
+// of the overlap, or along it, but not deeper in, and once apart it stops at the guest's figure
+// again.
+TEST_F(HostTest, AReportThatEndsOverTheHostsFigureLeavesItFreeToWalkOut) {
+    Character* own = game->getCharacter(hostId);
+    const struct {
+        const char* name;
+        SDL_Scancode key;
+        bool walks;
+    } cases[] = {{"away from the guest", SDL_SCANCODE_RIGHT, true},
+                 {"along the guest", SDL_SCANCODE_DOWN, true},
+                 {"deeper in", SDL_SCANCODE_LEFT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        placedAt(own, 4.0f, 0.6f);
+        guestFigure->setPosition(2.0f, 0.6f);
+        lastReportedSecondsAgo(2.0f);
+        receive(clientState(DownRight, 0, 3.7f, 0.6f), guest);
+        ASSERT_FLOAT_EQ(guestFigure->getPosition()->x, 3.7f);
+        ASSERT_TRUE(own->collidesWith(guestFigure));
+        const Rect before = *own->getPosition();
+        pushKey(c.key, true);
+        step(20);
+        pushKey(c.key, false);
+        step();
+        const Rect& after = *own->getPosition();
+        const float walked = std::abs(after.x - before.x) + std::abs(after.y - before.y);
+        if (c.walks)
+            EXPECT_GT(walked, 0.5f);
+        else
+            EXPECT_LT(walked, 0.2f);
+    }
+    // Apart from the guest's figure, the host's walks into it and stops there.
+    placedAt(own, 5.0f, 0.6f);
+    pushKey(SDL_SCANCODE_LEFT, true);
+    step(40);
+    pushKey(SDL_SCANCODE_LEFT, false);
+    EXPECT_GE(own->getPosition()->x, 3.7f + 0.5f - 0.1f);
+    EXPECT_LT(own->getPosition()->x, 5.0f);
 }
 
 TEST_F(HostTest, ThrowRequestUpToTheMaximumPowerMakesAndAnnouncesABombOfTheThrower) {

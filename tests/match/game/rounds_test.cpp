@@ -4,7 +4,12 @@
 
 #include <array>
 #include <bit>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "game_fixture.h"
 #include "world/character.h"
@@ -103,6 +108,83 @@ TEST_F(GameTest, NewConnectionsRestartTheRoundOnlyWhileAtMostTwoPlayersAreListed
     EXPECT_EQ(hostMessageKinds(), (Kinds{20}));
     EXPECT_EQ(match.getCharacter(1), nullptr);
     EXPECT_EQ(match.getCharacter(0), newcomer);
+}
+
+// The figures of the round: no two overlap, and each one walks when it is walked alone for a few
+// steps in each direction through the match's update, whose collisions hold it to the others.
+void expectApartAndEachWalks(Game& match, GameInspector state) {
+    std::vector<Character*> figures;
+    for (const auto& [id, figure] : state.characters())
+        if (figure) figures.push_back(figure);
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        for (std::size_t j = i + 1; j < figures.size(); ++j)
+            EXPECT_FALSE(figures[i]->collidesWith(figures[j])) << "figures " << i << " and " << j;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        Character* figure = figures[i];
+        float farthest = 0.0f;
+        for (int direction : {UpLeft, UpRight, DownRight, DownLeft}) {
+            const Rect start = *figure->getPosition();
+            for (int step = 0; step < 10; ++step) {
+                figure->move(direction, stepSeconds, false);
+                match.update(stepSeconds);
+            }
+            const Rect& end = *figure->getPosition();
+            farthest = std::max(farthest, std::abs(end.x - start.x) + std::abs(end.y - start.y));
+            figure->setPosition(start.x, start.y);
+        }
+        EXPECT_GT(farthest, 0.2f) << "figure " << i;
+    }
+}
+
+// Runs the work in a folder whose only map, map 0, is the text, and comes back to the run
+// directory with the game's data.
+void withMapZero(const std::string& text, const std::function<void()>& work) {
+    const std::filesystem::path runDirectory = std::filesystem::current_path();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pyrelle-one-map";
+    std::filesystem::create_directories(folder / "maps");
+    std::ofstream(folder / "maps/map0.map") << text;
+    std::filesystem::current_path(folder);
+    work();
+    std::filesystem::current_path(runDirectory);
+}
+
+// Every figure starts on free ground: on the map's spawn points, and beyond them on free ground
+// near them, for as many players as a host lists and for maps with too few spawn points or none.
+TEST_F(GameTest, EveryFigureStartsOnFreeGroundAndWalks) {
+    const struct {
+        const char* name;
+        std::uint32_t players;
+    } hosts[] = {{"five players on map 0", 5}, {"sixteen players on map 0", 16}};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.name);
+        Game& match = startGame(ProgramRole::Server);
+        Ids ids{hostId};
+        for (std::uint32_t id = 0; id + 1 < host.players; ++id) ids.push_back(id);
+        inspect().playerIds() = ids;
+        ASSERT_FALSE(match.loadMap(0));
+        EXPECT_EQ(inspect().characters().size(), host.players);
+        expectApartAndEachWalks(match, inspect());
+        endGame();
+    }
+    const struct {
+        const char* name;
+        const char* map;
+    } locals[] = {{"one spawn point", "3 3\n0 0 1 - 0 0 0 1 - 0 0 0 1 - 0\n"
+                                      "0 0 1 - 0 0 0 1 S 0 0 0 1 - 0\n"
+                                      "0 0 1 - 0 0 0 1 - 0 0 0 1 - 0\n"},
+                  {"no spawn point", "3 3\n0 0 1 - 0 0 0 1 - 0 0 0 1 - 0\n"
+                                     "0 0 1 - 0 0 0 1 - 0 0 0 1 - 0\n"
+                                     "0 0 1 - 0 0 0 1 - 0 0 0 1 - 0\n"}};
+    for (const auto& local : locals) {
+        SCOPED_TRACE(local.name);
+        withMapZero(local.map, [&] {
+            Game& match = startGame(ProgramRole::Local);
+            ASSERT_FALSE(match.loadMap(0));
+            EXPECT_EQ(inspect().characters().size(), 2u);
+            expectApartAndEachWalks(match, inspect());
+            endGame();
+        });
+    }
 }
 
 TEST_F(GameTest, HostThatCannotStartItsServerEndsWithItsMessage) {

@@ -211,6 +211,42 @@ TEST_F(CharacterLifeTest, FiguresStepBackFromLiveFiguresAndBombsButNotFromDeadOr
     }
 }
 
+// Figures that already overlap (a shared start, a place reported from another machine) part: a
+// step out of the overlap, or along it, is taken; a step deeper into it is taken back, as is any
+// step into a figure that it did not overlap.
+TEST_F(CharacterLifeTest, FiguresThatOverlapMayStepOutOrAlongButNotDeeperIn) {
+    Character* figure = placed(0, 3.0f, 1.0f);
+    Character* other = newFigure(3.0f, 1.0f);
+    const struct {
+        const char* name;
+        float otherX, otherY;
+        int direction;
+        bool taken;
+    } cases[] = {
+        {"on one spot, up left", 3.0f, 1.0f, UpLeft, true},
+        {"on one spot, down right", 3.0f, 1.0f, DownRight, true},
+        {"on one spot, down left", 3.0f, 1.0f, DownLeft, true},
+        {"half over it, away", 3.25f, 1.0f, UpLeft, true},
+        {"half over it, along it", 3.25f, 1.0f, DownLeft, true},
+        {"half over it, deeper in", 3.25f, 1.0f, DownRight, false},
+        {"touching it, along it", 3.5f, 1.0f, DownLeft, false},
+        {"apart from it, into it", 3.5f + dt, 1.0f, DownRight, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        other->setPosition(c.otherX, c.otherY);
+        figure->setPosition(3.0f, 1.0f);
+        figure->stand(dt, false);
+        figure->move(c.direction, dt, false);
+        const Rect stepped = *figure->getPosition();
+        ASSERT_TRUE(figure->collidesWith(other));
+        figure->onCollision(other);
+        const Rect& now = *figure->getPosition();
+        EXPECT_FLOAT_EQ(now.x, c.taken ? stepped.x : 3.0f);
+        EXPECT_FLOAT_EQ(now.y, c.taken ? stepped.y : 1.0f);
+    }
+}
+
 TEST_F(CharacterLifeTest, AnExplosionHitsOnlyWhereThisMachineDecidesHits) {
     Character* figure = placed(0, 3.0f, 1.0f);
     auto* explosion = new Explosion(Rect{3.0f, 1.0f, 0.99f, 0.99f}, 0.0f);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,10 @@ void PrintTo(const Spawn& s, std::ostream* out) {
     *out << "(" << s.x << ", " << s.y << ")";
 }
 
-// The first count spawn points dealt, ordered by their tile, since they are dealt at random.
-std::vector<Spawn> spawnsOf(Map& map, int count) {
+// Every spawn point, ordered by its tile, since they are dealt at random.
+std::vector<Spawn> spawnsOf(Map& map) {
     std::vector<Spawn> spawns;
-    for (int i = 0; i < count; ++i) {
-        Point p = map.takeRandomSpawnPoint();
-        spawns.push_back({p.x, p.y});
-    }
+    while (const std::optional<Point> p = map.takeRandomSpawnPoint()) spawns.push_back({p->x, p->y});
     std::sort(spawns.begin(), spawns.end(),
               [](const Spawn& a, const Spawn& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return spawns;
@@ -92,7 +90,7 @@ TEST(MapFile, ReadsTileRecordsByTheGrammar) {
         EXPECT_EQ(map->getCols(), 2) << c.name;
         EXPECT_EQ(map->getRows(), 1) << c.name;
         EXPECT_EQ(heightsOf(*map), c.heights) << c.name;
-        EXPECT_EQ(spawnsOf(*map, static_cast<int>(c.spawns.size())), c.spawns) << c.name;
+        EXPECT_EQ(spawnsOf(*map), c.spawns) << c.name;
     }
 }
 

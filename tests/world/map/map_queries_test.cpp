@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "map_fixture.h"
@@ -88,32 +90,84 @@ TEST(MapQueries, MaxHeightUnderLooksAtTheTilesOfTheFourCorners) {
     EXPECT_EQ(ring->maxHeightUnder({3.5f, 3.5f, 2.0f, 2.0f}), 3);
 }
 
-std::vector<std::pair<float, float>> takeSpawns(Map& map, int count) {
-    std::vector<std::pair<float, float>> spawns;
-    for (int i = 0; i < count; ++i) {
-        Point p = map.takeRandomSpawnPoint();
-        spawns.emplace_back(p.x, p.y);
-    }
-    std::sort(spawns.begin(), spawns.end());
-    return spawns;
-}
-
-TEST(MapSpawnPoints, EachIsTakenOnceAndTheyAreDealtAgainWhenAllAreTaken) {
+TEST(MapSpawnPoints, EachIsTakenOnceThenNoneIsLeft) {
     auto map = mapOf({"0S 0 0", "0 0S 0", "0 0 3S"});
+    std::vector<std::pair<float, float>> spawns;
+    while (const std::optional<Point> p = map->takeRandomSpawnPoint())
+        spawns.emplace_back(p->x, p->y);
+    std::sort(spawns.begin(), spawns.end());
     const std::vector<std::pair<float, float>> all = {
         {0.495f, 0.495f}, {1.495f, 1.495f}, {2.495f, 2.495f}};
-    for (int round = 0; round < 3; ++round) {
-        std::srand(static_cast<unsigned>(round));
-        EXPECT_EQ(takeSpawns(*map, 3), all) << "deal " << round;
+    EXPECT_EQ(spawns, all);
+    EXPECT_FALSE(mapOf({"2 0", "0 0"})->takeRandomSpawnPoint().has_value());
+}
+
+Rect squareAround(Point centre) {
+    return {centre.x - 0.25f, centre.y - 0.25f, 0.5f, 0.5f};
+}
+
+// Every figure of a round starts on free ground: the spawn points first, then places near them at
+// a spawn point's height, on the map, and overlapping (or touching) no other.
+TEST(MapStartingPlaces, TheSpawnPointsComeFirstThenFreeGroundNearThemAtTheirHeight) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int figures;
+    } cases[] = {
+        {"four spawn points, sixteen figures",
+         {"0 0 0 0 0 0", "0 0S 0 0 0S 0", "0 0 0 0 0 0", "0 0 0 0 0 0", "0 0S 0 0 0S 0",
+          "0 0 0 0 0 0"},
+         16},
+        {"one spawn point, two figures", {"0 0 0", "0 0S 0", "0 0 0"}, 2},
+        {"no spawn point, sixteen figures", {"0 0 0 0", "0 0 0 0", "0 0 0 0", "0 0 0 0"}, 16},
+        // The ground beside the raised spawn point is lower, and a wall stands next to it.
+        {"a raised spawn point beside a wall",
+         {"0 0 0 0 0", "0 2 2 9 0", "0 2 2S 9 0", "0 2 2 9 0", "0 0 0 0 0"},
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto map = mapOf(c.rows);
+        std::vector<Point> spawnPoints;
+        {
+            auto copy = mapOf(c.rows);
+            while (const std::optional<Point> p = copy->takeRandomSpawnPoint()) spawnPoints.push_back(*p);
+        }
+        if (spawnPoints.empty()) spawnPoints.push_back({0.495f, 0.495f});
+        std::vector<int> spawnHeights;
+        for (Point p : spawnPoints) spawnHeights.push_back(map->maxHeightUnder(squareAround(p)));
+
+        std::vector<Rect> squares;
+        for (int i = 0; i < c.figures; ++i) {
+            const Point place = map->takeStartingPlace(0.5f);
+            const Rect square = squareAround(place);
+            if (i < static_cast<int>(spawnPoints.size())) {
+                EXPECT_TRUE(std::any_of(spawnPoints.begin(), spawnPoints.end(), [&](Point p) {
+                    return p.x == place.x && p.y == place.y;
+                })) << "figure " << i << " not on a spawn point";
+            }
+            EXPECT_FALSE(map->isRectOutside(square)) << "figure " << i;
+            EXPECT_NE(std::find(spawnHeights.begin(), spawnHeights.end(),
+                                map->maxHeightUnder(square)),
+                      spawnHeights.end())
+                << "figure " << i << " at height " << map->maxHeightUnder(square);
+            for (std::size_t j = 0; j < squares.size(); ++j) {
+                const Rect& other = squares[j];
+                const bool apart = square.x > other.x + other.w || other.x > square.x + square.w ||
+                                   square.y > other.y + other.h || other.y > square.y + square.h;
+                EXPECT_TRUE(apart) << "figures " << i << " and " << j;
+            }
+            squares.push_back(square);
+        }
     }
 }
 
-TEST(MapSpawnPoints, AMapWithoutSpawnPointsGivesTheCentreOfItsFirstTile) {
-    auto map = mapOf({"2 0", "0 0"});
-    for (int i = 0; i < 2; ++i) {
-        Point p = map->takeRandomSpawnPoint();
-        EXPECT_FLOAT_EQ(p.x, 0.495f);
-        EXPECT_FLOAT_EQ(p.y, 0.495f);
+TEST(MapStartingPlaces, WhereNoFreeGroundIsLeftTheSpawnPointIsTakenAgain) {
+    auto map = mapOf({"0S"});
+    for (int i = 0; i < 3; ++i) {
+        const Point place = map->takeStartingPlace(0.5f);
+        EXPECT_FLOAT_EQ(place.x, 0.495f) << i;
+        EXPECT_FLOAT_EQ(place.y, 0.495f) << i;
     }
 }
 
