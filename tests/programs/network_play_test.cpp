@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -523,6 +524,57 @@ TEST_F(NetworkPlayTest, ThreeMachinesPlayTheNextRoundTogether) {
         << secondWay;
     EXPECT_EQ(waitForAgreement(host, second), "");
     EXPECT_EQ(waitForAgreement(first, second), "");
+}
+
+// Five players on the shipped map 0, which has four spawn points: the fifth figure starts on free
+// ground beside one, and every figure walks in the round. The first round is the host's and a
+// guest's who then leaves; the four who joined meanwhile play the next.
+TEST_F(NetworkPlayTest, FivePlayersOnMapZeroAllWalkInTheSecondRound) {
+    mapText = readFile(fs::path(PYRELLE_PROGRAM_DIR) / "maps/map0.map");
+    Machine host = startHost();
+    Machine leaver = join(host, "leaver");
+    std::vector<Machine> guests;
+    for (int number = 2; number <= 5; ++number)
+        guests.push_back(launch("pyrelle-client", "guest" + std::to_string(number),
+                                "[Network]\nclientNum=" + std::to_string(number) + "\n"));
+    EXPECT_TRUE(waitForState(
+        host, [](const MatchState& s) { return s.players.size() == 6; }, 60s));
+    EXPECT_EQ(quitWithEscape(leaver.window, leaver.run, 60s), std::optional<int>(0));
+    const Ids players{hostId, 1, 2, 3, 4};
+    ASSERT_TRUE(waitForState(
+        host,
+        [&](const MatchState& s) { return s.players == players && s.figures.size() == 5; }, 60s))
+        << stateTextNow(host.run.pid, host.directory);
+    for (const Machine& guest : guests) EXPECT_EQ(waitForAgreement(host, guest), "");
+
+    // Each player walks its figure with short presses of its own keys, one way after the other,
+    // until the host has it more than half a tile from where it started. A press that a busy
+    // program missed, or a way that a wall or another figure blocks, is followed by the next.
+    const auto start = stateOf(host);
+    ASSERT_TRUE(start);
+    std::vector<const Machine*> walkers{&host};
+    for (const Machine& guest : guests) walkers.push_back(&guest);
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+        const int figure = static_cast<int>(players[i]);
+        const FigureState& from = start->figures.at(figure);
+        float farthest = 0.0f;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (farthest <= walkedFar && std::chrono::steady_clock::now() < deadline) {
+            for (const char* key : {"Up", "Down", "Left", "Right"}) {
+                holdKey(walkers[i]->window, key, 300ms);
+                if (const auto now = stateOf(host)) {
+                    const FigureState& at = now->figures.at(figure);
+                    farthest =
+                        std::max(farthest, std::abs(at.x - from.x) + std::abs(at.y - from.y));
+                }
+                if (farthest > walkedFar) break;
+            }
+        }
+        EXPECT_GT(farthest, walkedFar) << "player " << figure << "\n"
+                                       << stateTextNow(host.run.pid, host.directory);
+        std::printf("player %d walked %.2f tiles from (%.3f, %.3f)\n", figure, farthest, from.x,
+                    from.y);
+    }
 }
 
 TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {
