@@ -479,8 +479,8 @@ TEST_F(ProgramTest, OpensItsWindowAtTheOriginAndEndsWithZeroWhenClosed) {
 namespace {
 
 // Hand-made maps, so that the screen can be computed: map 0 is a flat 4 by 4 meadow with one
-// spawn point on tile (1, 1), where every figure starts; map 3 a flat 8 by 2 strip with its spawn
-// point on tile (6, 0). There is no map 1.
+// spawn point on tile (1, 1), where the first figure starts; map 3 a flat 8 by 2 strip with its
+// spawn point on tile (6, 0). There is no map 1.
 const char* const meadowMap =
     "4 4\n"
     "0 0 0 - 0 0 0 0 - 0 0 0 0 - 0 0 0 0 - 0\n"
@@ -507,6 +507,12 @@ struct Expected {
 const Expected meadowScreen[] = {{400, 364, true},  {592, 332, true},  {208, 332, true},
                                  {700, 500, false}, {100, 300, false}, {400, 520, false},
                                  {144, 236, false}, {400, 428, true}};
+// The same on the joining program's screen: its figure starts on free ground three quarters of a
+// tile up the rows from the spawn point, which the host's figure has, so the meadow shows 48
+// pixels farther left and 24 lower.
+const Expected joinedMeadowScreen[] = {{352, 388, true},  {544, 356, true},  {160, 356, true},
+                                       {652, 524, false}, {52, 324, false},  {352, 544, false},
+                                       {96, 260, false},  {352, 452, true}};
 // On the strip: tile (3, 1) left above the figure; below it, where the meadow was, nothing.
 const Expected stripScreen[] = {
     {144, 236, true}, {400, 428, false}, {592, 332, false}, {400, 364, true}};
@@ -619,8 +625,7 @@ TEST_F(GameDirectoryTest, ServerListensOnItsPortAndAJoiningProgramPlaysItsRoundA
     ProgramRun join = start("pyrelle-client", joinDirectory);
     std::optional<std::string> joinWindow = windowOf(join.pid, 60s);
     ASSERT_TRUE(joinWindow.has_value()) << readFile(join.stderrPath);
-    // Both figures start on the meadow's one spawn point, so both views look alike.
-    EXPECT_EQ(waitForScreen(*joinWindow, meadowScreen, 60s), "");
+    EXPECT_EQ(waitForScreen(*joinWindow, joinedMeadowScreen, 60s), "");
     EXPECT_EQ(waitForScreen(*hostWindow, meadowScreen, 60s), "");
 
     // The joining player quits: no error, and the host plays on.
