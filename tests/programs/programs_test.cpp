@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -133,48 +135,38 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-// A texture file that declares a huge image ends the program with the group's message, after
-// the loader has named the file and the reason.
-TEST_F(ProgramTest, AnImageBombInPlaceOfATextureEndsTheProgramWithItsReason) {
+// A sprite image that is missing, or that declares a huge image, ends the program with its
+// group's message, after a line that names the file and the reason, and for a missing one where
+// the game looked for it, as for every missing data file.
+TEST_F(ProgramTest, AMissingOrBombedSpriteImageEndsTheProgramWithItsReason) {
+    const std::string file = "grfx/BodySuit/DownLeft3.dds";
+    const std::string loaderSays = "D3DXCreateTextureFromFileA: \"" + file + "\": ";
     const struct {
         const char* name;
-        std::vector<std::uint8_t> bytes;
-        const char* reason;
-    } bombs[] = {
+        std::optional<std::vector<std::uint8_t>> bytes;
+        std::string said;
+    } cases[] = {
+        {"missing", std::nullopt, "TextureManager::load: " + missingFrom(directory, file)},
         {"jpeg", image_bombs::greyJpeg(4096, 4096, false),
-         "JPEG image: Corrupt JPEG data: premature end of data segment"},
+         loaderSays + "JPEG image: Corrupt JPEG data: premature end of data segment\n"},
         {"png", image_bombs::blackOneBitPng(16384, 16384),
-         "PNG image: 16384x16384 image is larger than 4096 pixels on a side"},
+         loaderSays + "PNG image: 16384x16384 image is larger than 4096 pixels on a side\n"},
     };
     copyGameData(directory);
-    for (const auto& bomb : bombs) {
-        SCOPED_TRACE(bomb.name);
-        writeFile(directory / "grfx/BodySuit/DownLeft0.dds", bomb.bytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            writeFile(directory / file, *c.bytes);
+        else
+            fs::remove(directory / file);
         ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
         std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value()) << "did not end";
         EXPECT_EQ(*exitCode, 1);
         EXPECT_EQ(readFile(run.stderrPath),
-                  std::string("D3DXCreateTextureFromFileA: \"grfx/BodySuit/DownLeft0.dds\": ") +
-                      bomb.reason +
-                      "\nSuper Pyrelle Error: Error creating tezman DownLeft textures\n");
+                  c.said + "Super Pyrelle Error: Error creating tezman DownLeft textures\n");
     }
-}
-
-// A missing sprite image is named like every missing data file: the file, the system's reason and
-// where the game looked for it, before the game's own message.
-TEST_F(ProgramTest, AMissingSpriteImageIsNamedWithItsReasonAndTheWorkingDirectory) {
-    copyGameData(directory);
-    fs::remove(directory / "grfx/BodySuit/DownLeft3.dds");
-    ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
-                                  {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
-    std::optional<int> exitCode = waitForExit(run, 60s);
-    ASSERT_TRUE(exitCode.has_value()) << "did not end";
-    EXPECT_EQ(*exitCode, 1);
-    EXPECT_EQ(readFile(run.stderrPath),
-              "TextureManager::load: " + missingFrom(directory, "grfx/BodySuit/DownLeft3.dds") +
-                  "Super Pyrelle Error: Error creating tezman DownLeft textures\n");
 }
 
 // A sound file larger than a game sound can be, and a starting map cut short, end the program
