@@ -14,6 +14,12 @@ namespace {
 // figures that block each other, and a figure hemmed in by neighbours could hardly move.
 constexpr float startingGap = 0.25f;
 
+// How far from a spawn point a figure may start (tiles along each axis), and at how many spawn
+// points in turn free ground is looked for (a match has at most 16 players): what a map with no
+// free ground near its spawn points costs stays small however large the map is.
+constexpr float nearSpawnTiles = 6.0f;
+constexpr std::size_t spawnPointsTried = 16;
+
 // A file without spawn points starts its figures around the centre of tile (0, 0).
 constexpr Point firstTileCentre{0.99f * 0.5f, 0.99f * 0.5f};
 
@@ -52,7 +58,7 @@ Point Map::takeStartingPlace(float side) {
         const std::vector<Point> anchors =
             fileSpawnPoints.empty() ? std::vector<Point>{firstTileCentre} : fileSpawnPoints;
         const std::size_t first = placesNearSpawnPoints++ % anchors.size();
-        for (std::size_t i = 0; i < anchors.size() && !place; ++i)
+        for (std::size_t i = 0; i < std::min(anchors.size(), spawnPointsTried) && !place; ++i)
             place = freeGroundNear(anchors[(first + i) % anchors.size()], side);
         // A map full of figures at every spawn point's height: they start overlapping, and the
         // figures' collisions let them walk apart.
@@ -65,8 +71,8 @@ Point Map::takeStartingPlace(float side) {
 std::optional<Point> Map::freeGroundNear(Point point, float side) {
     const int height = maxHeightUnder(squareAround(point, side));
     const float spacing = side + startingGap;
-    // Ring after ring around the point, until every place of a ring lies beyond the map.
-    const int rings = static_cast<int>(static_cast<float>(std::max(cols, rows)) / spacing) + 1;
+    // Ring after ring around the point, out to what counts as near.
+    const int rings = static_cast<int>(nearSpawnTiles / spacing);
     for (int ring = 0; ring <= rings; ++ring) {
         for (const auto& [i, j] : ringOffsets(ring)) {
             const Point place{point.x + static_cast<float>(i) * spacing,

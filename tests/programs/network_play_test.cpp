@@ -533,35 +533,47 @@ TEST_F(NetworkPlayTest, FivePlayersOnMapZeroAllWalkInTheSecondRound) {
     mapText = readFile(fs::path(PYRELLE_PROGRAM_DIR) / "maps/map0.map");
     Machine host = startHost();
     Machine leaver = join(host, "leaver");
-    std::vector<Machine> guests;
-    for (int number = 2; number <= 5; ++number)
-        guests.push_back(launch("pyrelle-client", "guest" + std::to_string(number),
-                                "[Network]\nclientNum=" + std::to_string(number) + "\n"));
-    EXPECT_TRUE(waitForState(
-        host, [](const MatchState& s) { return s.players.size() == 6; }, 60s));
+    // Each player's machine and figure: the host gives a joining machine the lowest free index
+    // when it connects, so each is started once the one before is listed.
+    std::vector<std::pair<Machine, int>> walkers{{host, static_cast<int>(hostId)}};
+    for (int number = 2; number <= 5; ++number) {
+        const auto before = stateOf(host);
+        ASSERT_TRUE(before);
+        Machine guest = launch("pyrelle-client", "guest" + std::to_string(number),
+                               "[Network]\nclientNum=" + std::to_string(number) + "\n");
+        std::optional<MatchState> listed;
+        ASSERT_TRUE(waitForState(
+            host,
+            [&](const MatchState& s) {
+                listed = s;
+                return s.players.size() == before->players.size() + 1;
+            },
+            60s));
+        for (std::uint32_t id : listed->players)
+            if (std::find(before->players.begin(), before->players.end(), id) ==
+                before->players.end())
+                walkers.emplace_back(guest, static_cast<int>(id));
+    }
     EXPECT_EQ(quitWithEscape(leaver.window, leaver.run, 60s), std::optional<int>(0));
-    const Ids players{hostId, 1, 2, 3, 4};
     ASSERT_TRUE(waitForState(
         host,
-        [&](const MatchState& s) { return s.players == players && s.figures.size() == 5; }, 60s))
+        [&](const MatchState& s) { return s.players.size() == 5 && s.figures.size() == 5; }, 60s))
         << stateTextNow(host.run.pid, host.directory);
-    for (const Machine& guest : guests) EXPECT_EQ(waitForAgreement(host, guest), "");
+    for (std::size_t i = 1; i < walkers.size(); ++i)
+        EXPECT_EQ(waitForAgreement(host, walkers[i].first), "");
 
     // Each player walks its figure with short presses of its own keys, one way after the other,
     // until the host has it more than half a tile from where it started. A press that a busy
     // program missed, or a way that a wall or another figure blocks, is followed by the next.
     const auto start = stateOf(host);
     ASSERT_TRUE(start);
-    std::vector<const Machine*> walkers{&host};
-    for (const Machine& guest : guests) walkers.push_back(&guest);
-    for (std::size_t i = 0; i < walkers.size(); ++i) {
-        const int figure = static_cast<int>(players[i]);
+    for (const auto& [machine, figure] : walkers) {
         const FigureState& from = start->figures.at(figure);
         float farthest = 0.0f;
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (farthest <= walkedFar && std::chrono::steady_clock::now() < deadline) {
             for (const char* key : {"Up", "Down", "Left", "Right"}) {
-                holdKey(walkers[i]->window, key, 300ms);
+                holdKey(machine.window, key, 300ms);
                 if (const auto now = stateOf(host)) {
                     const FigureState& at = now->figures.at(figure);
                     farthest =
