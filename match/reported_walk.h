@@ -14,11 +14,6 @@
 
 class Character;
 
-// The longest delay (seconds) of a movement report that the host makes up for. A report that took
-// longer comes over no working connection, and its send time is its sender's own word: a delay
-// made up without a bound would have the figure walk any distance at once.
-inline constexpr float maxReportDelay = 1.0f;
-
 class ReportedWalk {
 public:
     // The figure stands where it stands at the clock time `at` (ticks), with the speed and gait

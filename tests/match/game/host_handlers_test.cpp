@@ -177,11 +177,44 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
     receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
     receive(clientState(DownRight, 0, 2.0f + 0.5f * speed, 0.2f, 0), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+}
 
-    // A send time long past does not walk the figure on by more than a second.
-    lastReportedSecondsAgo(2.0f);
-    receive(clientState(DownRight, 1, 3.0f, 0.2f, 3600000), guest);
-    EXPECT_NEAR(guestFigure->getPosition()->x, 3.0f + 1.0f * speed, 0.05f);
+// After placing the figure where a walking report puts it, the host walks it on by the report's
+// delay as far as the player's link shows it: half the round trip that the host measured, and a
+// jitter allowance of 0.15 s. A report stamped old on a fast link (to be ahead of its own reports,
+// out of a blast) walks it no farther than that; over a link that really delays every report, the
+// whole delay is made up.
+TEST_F(HostTest, MovementReportIsMadeUpForAsFarAsThePlayersLinkShows) {
+    const float speed = statsOf(guestFigure).speed;
+    const struct {
+        const char* name;
+        std::uint32_t roundTrip;  // ticks
+        std::uint32_t ticksAgo;
+        float walkedOn;  // seconds
+    } cases[] = {
+        {"a fresh report on a fast link", 0, 100, 0.1f},
+        {"stamped a second old on a fast link", 0, 1000, 0.15f},
+        {"stamped an hour old on a fast link", 0, 3600000, 0.15f},
+        {"a link that delays reports half a second", 1000, 500, 0.5f},
+        {"that link, a report late by its jitter", 1000, 640, 0.64f},
+        {"that link, stamped older than its jitter", 1000, 900, 0.65f},
+        {"a link of two seconds' round trip", 2000, 1100, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testServer().roundTrips[guest] = c.roundTrip;
+        testServer().sent.clear();
+        // A run of reports, each a quarter of a second's walk on from where the host has the
+        // figure a second before its send time, is made up for alike.
+        guestFigure->setPosition(0.5f, 0.2f);
+        for (int report = 0; report < 2; ++report) {
+            lastReportedSecondsAgo(1.0f + static_cast<float>(c.ticksAgo) * 0.001f);
+            const float x = guestFigure->getPosition()->x + 0.25f * speed;
+            receive(clientState(DownRight, 1, x, 0.2f, c.ticksAgo), guest);
+            EXPECT_NEAR(guestFigure->getPosition()->x, x + c.walkedOn * speed, 0.01f) << report;
+        }
+        EXPECT_TRUE(testServer().sent.empty());
+    }
 }
 
 // On map 0 a pillar four levels high stands on tile (9, 2) in flat ground, and tiles (2, 2) and
