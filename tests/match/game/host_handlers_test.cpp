@@ -141,6 +141,7 @@ TEST_F(HostTest, MovementReportsThatNoPeerSendsOrAboutTheHostChangeNothing) {
 
 TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItIs) {
     const float speed = statsOf(guestFigure).speed;
+    const float margin = ReportedWalk::margin(speed);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Reports as the guest's last came the given seconds ago, each sent ticksAgo before it is
     // handled, from the figure at (2.0, 0.2).
@@ -153,7 +154,7 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
     } cases[] = {
         {"a walk of two seconds", 2.0f, 2.0f + 2.0f * speed, 0.2f, 0, true},
         {"along both axes", 2.0f, 2.0f + speed, 0.2f + speed * 0.9f, 0, true},
-        {"a quarter of a second more", 2.0f, 2.0f + 2.25f * speed + 0.4f, 0.2f, 0, true},
+        {"just within the margin", 2.0f, 2.0f + 2.0f * speed + margin - 0.05f, 0.2f, 0, true},
         {"nine tiles in two seconds", 2.0f, 11.0f, 0.2f, 0, false},
         {"a tile at once", 0.0f, 3.5f, 0.2f, 0, false},
         {"nine tiles, sent a minute ago", 2.0f, 11.0f, 0.2f, 60000, false},
@@ -335,12 +336,61 @@ TEST_F(HostTest, AFigureThatGrewBackBesideHigherGroundIsNotLiftedOntoItByAReport
     expectReportTaken(false, {8.75f, 2.25f}, {9.2f, 2.25f});
 }
 
-// The margin serves the whole walk, not each report: neither a quick run of reports a tile apart
-// nor reports that alternate an old send time with a new one carry the figure farther than the
-// margin (a quarter of a second's walk and half a tile) beyond what it could have walked.
+// What honest play leaves beyond the walk is small: the margin is 0.6 tile at the figure's
+// speed of 3, and it is counted at the speed that the figure had when the report was sent. A
+// report right after a stop may lie that far on and no farther; a slowed figure keeps its old
+// speed for the quarter of a second in which its player's machine may not know of the virus yet,
+// and beyond that only by the slow speed's margin. Each walk starts `since` seconds before its
+// report, from (2.0, 0.2), with the margin given back; a slowed figure caught the virus at the
+// start.
+TEST_F(HostTest, MovementReportMayLieTheMarginBeyondItsWalkAtTheSpeedOfItsSendTime) {
+    const float speed = statsOf(guestFigure).speed;
+    const float slowSpeed = Virus::slowSpeed;
+    ASSERT_FLOAT_EQ(ReportedWalk::margin(speed), 0.6f);
+    const float afterStop = 0.05f * speed + ReportedWalk::margin(speed);
+    const float slowMargin = ReportedWalk::margin(slowSpeed);
+    const struct {
+        const char* name;
+        bool slowed;
+        float since;
+        float walked;  // tiles along the row
+        bool taken;
+    } walks[] = {
+        {"right after a stop, at the margin", false, 0.05f, afterStop - 0.01f, true},
+        {"right after a stop, beyond the margin", false, 0.05f, afterStop + 0.05f, false},
+        {"right after a stop, a tile on", false, 0.05f, 1.2f, false},
+        {"slowed, its first second at the slow speed", true, 1.0f,
+         0.25f * speed + 0.75f * slowSpeed, true},
+        {"slowed, half a second at the old speed", true, 0.5f, 0.5f * speed, true},
+        {"slowed, at the old speed beyond the slow margin", true, 0.5f,
+         0.25f * speed + 0.25f * slowSpeed + slowMargin + 0.05f, false},
+        {"slowed, its first second at the old speed", true, 1.0f, 1.0f * speed, false},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        guestFigure->setPosition(2.0f, 0.2f);
+        lastReportedSecondsAgo(walk.since);
+        if (walk.slowed) {
+            // A virus of no life ends in the figure's next update.
+            guestFigure->setVirus(new Virus(Slowdown, guestFigure, 0.0f));
+            inspect().reportedWalks().at(guest).follow(
+                *guestFigure, timer.getTime() - static_cast<std::uint32_t>(walk.since * 1000));
+        }
+        testServer().sent.clear();
+        receive(clientState(DownRight, 0, 2.0f + walk.walked, 0.2f), guest);
+        expectReportTaken(walk.taken, {2.0f, 0.2f}, {2.0f + walk.walked, 0.2f});
+        guestFigure->update(stepSeconds);
+        ASSERT_EQ(guestFigure->getVirus(), nullptr);
+    }
+}
+
+// The margin serves the whole walk, not each report: neither a quick run of reports a third of
+// the margin apart nor reports that alternate an old send time with a new one carry the figure
+// farther than the margin beyond what it could have walked.
 TEST_F(HostTest, QuickOrBackdatedRunsOfReportsTakeTheMarginOnlyOnce) {
     const float speed = statsOf(guestFigure).speed;
-    const float farthest = 2.0f + 0.25f * speed + 0.5f;
+    const float margin = ReportedWalk::margin(speed);
+    const float farthest = 2.0f + margin;
     const struct {
         const char* name;
         std::uint32_t oddTicksAgo;
@@ -350,21 +400,21 @@ TEST_F(HostTest, QuickOrBackdatedRunsOfReportsTakeTheMarginOnlyOnce) {
         guestFigure->setPosition(2.0f, 0.2f);
         lastReportedSecondsAgo(0.0f);
         for (int report = 1; report <= 12; ++report)
-            receive(clientState(DownRight, 0, 2.0f + 0.9f * static_cast<float>(report), 0.2f,
-                                report % 2 == 1 ? run.oddTicksAgo : 0),
+            receive(clientState(DownRight, 0, 2.0f + margin / 3.0f * static_cast<float>(report),
+                                0.2f, report % 2 == 1 ? run.oddTicksAgo : 0),
                     guest);
         EXPECT_LE(guestFigure->getPosition()->x, farthest);
     }
     // Time in which the figure walked less than it could gives the margin back: a report a
-    // second after the last takes a tile of margin, one more a second later walked half the
-    // way, and the next at once takes a tile again.
+    // second after the last takes most of the margin, one more a second later walked half the
+    // way, and the next at once takes most of the margin again.
     guestFigure->setPosition(2.0f, 0.2f);
     lastReportedSecondsAgo(2.0f);
-    float x = 2.0f + speed + 1.0f;
+    float x = 2.0f + speed + margin - 0.1f;
     receive(clientState(DownRight, 0, x, 0.2f, 1000), guest);
     x += 0.5f * speed;
     receive(clientState(DownRight, 0, x, 0.2f), guest);
-    x += 1.0f;
+    x += margin - 0.1f;
     receive(clientState(DownRight, 0, x, 0.2f), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, x);
 }
