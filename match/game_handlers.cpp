@@ -88,7 +88,6 @@ void Game::onClientState(const ReceivedPacket* packet) {
     auto* controller = dynamic_cast<MovementStateController*>(controllersById[packet->sender]);
     const auto walk = reportedWalks.find(packet->sender);
     if (!figure || !controller || walk == reportedWalks.end() || !figure->isAlive()) return;
-    controller->setState(message->direction, message->moving);
 
     // The report gives where the figure stood when it was sent, d seconds ago. Its walk is held
     // to that send time however long ago it lies (but never later than now): an earlier one only
@@ -97,6 +96,12 @@ void Game::onClientState(const ReceivedPacket* packet) {
     const bool sentLater = static_cast<std::int32_t>(message->sendTime - now) > 0;
     const std::uint32_t sentAt = sentLater ? now : message->sendTime;
     const float d = delayOf(sentAt);
+    // A report sent before the host last placed the figure itself (a round's start, a refused
+    // report) was on its way when the host did: its place and state are of a figure that has been
+    // moved since, and the player's machine learns of the new place in turn. It is passed over
+    // rather than refused, which would tell that machine the place once more.
+    if (walk->second.isOutdated(sentAt)) return;
+    controller->setState(message->direction, message->moving);
     if (!walk->second.take(message->x, message->y, sentAt, now, *figure)) {
         // A place that the figure could not have walked to is dropped, not clamped: the figure
         // keeps the host's place and walks on from there in the reported state. A sender that

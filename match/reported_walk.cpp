@@ -68,7 +68,7 @@ float ReportedWalk::margin(float speed) {
     return marginTiles + marginSeconds * speed;
 }
 
-ReportedWalk::ReportedWalk(Character& figure, std::uint32_t at) : at(at) {
+ReportedWalk::ReportedWalk(Character& figure, std::uint32_t at) : at(at), placedAt(at) {
     restart(figure, at);
 }
 
@@ -118,11 +118,16 @@ bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, std::uint32_
     return true;
 }
 
+bool ReportedWalk::isOutdated(std::uint32_t sentAt) const {
+    return isLater(placedAt, sentAt);
+}
+
 void ReportedWalk::restart(Character& figure, std::uint32_t when) {
     const Rect& here = *figure.getPosition();
     x = here.x;
     y = here.y;
     z = figure.getZ();
+    placedAt = when;
     if (isLater(when, at)) at = when;
     follow(figure, when);
     forgetPastForms();

@@ -50,6 +50,11 @@ public:
     // The height at which the figure stands on the last place taken.
     float height() const { return z; }
 
+    // Whether a report sent at the clock time sentAt came before the host last placed the figure
+    // itself (the round placed it, or a report was refused): it gives a place of the figure that
+    // the host has replaced since, and that the player's machine replaces as it learns of it.
+    bool isOutdated(std::uint32_t sentAt) const;
+
     // From here on the figure is counted from the host's own place at the time `at` (a report
     // was refused); the margin stays as spent.
     void restart(Character& figure, std::uint32_t at);
@@ -71,6 +76,8 @@ private:
     float y;
     float z;
     std::uint32_t at;
+    // When the host last placed the figure itself.
+    std::uint32_t placedAt;
     // In the order of their times; the first is the one that the figure may have had at `at`.
     std::vector<Form> forms;
     // How much of the margin (tiles) the walk so far has taken.

@@ -157,7 +157,7 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
         {"just within the margin", 2.0f, 2.0f + 2.0f * speed + margin - 0.05f, 0.2f, 0, true},
         {"nine tiles in two seconds", 2.0f, 11.0f, 0.2f, 0, false},
         {"a tile at once", 0.0f, 3.5f, 0.2f, 0, false},
-        {"nine tiles, sent a minute ago", 2.0f, 11.0f, 0.2f, 60000, false},
+        {"nine tiles, sent a second ago", 2.0f, 11.0f, 0.2f, 1000, false},
         {"no number", 2.0f, nan, 0.2f, 0, false},
     };
     for (const auto& c : cases) {
@@ -178,6 +178,36 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
     receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
     receive(clientState(DownRight, 0, 2.0f + 0.5f * speed, 0.2f, 0), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+}
+
+// A report that was on its way when the host last placed the figure itself gives a place of a
+// figure that has been moved since: one sent before the round placed it, which may lie near the
+// new place by chance, and the reports that followed a refused one before its machine heard of
+// it. The host passes them over: it neither takes their place or state nor tells the machine
+// its place again.
+TEST_F(HostTest, MovementReportSentBeforeTheHostLastPlacedTheFigureIsPassedOver) {
+    const float speed = statsOf(guestFigure).speed;
+    // The round placed the figure half a second ago; the report is a second old.
+    lastReportedSecondsAgo(0.5f);
+    receive(clientState(DownRight, 1, 2.3f, 0.2f, 1000), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+    EXPECT_EQ(guestController()->isMoving(), 0);
+    EXPECT_TRUE(testServer().sent.empty());
+
+    // A refused report, then the next that its machine sent before it heard of the refusal.
+    receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
+    ASSERT_EQ(hostMessageKinds(), std::vector<int>{26});
+    receive(clientState(UpLeft, 1, 9.0f, 0.2f, 20), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+    EXPECT_EQ(guestController()->getDirection(), DownRight);
+    EXPECT_EQ(hostMessageKinds(), std::vector<int>{26});
+
+    // Sent after that, a report is held to the walk from the host's place as ever.
+    testServer().sent.clear();
+    lastReportedSecondsAgo(1.0f);
+    receive(clientState(DownRight, 0, 2.0f + 0.5f * speed, 0.2f), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f + 0.5f * speed);
+    EXPECT_TRUE(testServer().sent.empty());
 }
 
 // After placing the figure where a walking report puts it, the host walks it on by the report's
