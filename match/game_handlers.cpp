@@ -17,6 +17,7 @@
 #include "framework/globals.h"
 #include "framework/trace_streams.h"
 #include "game.h"
+#include "report_delay.h"
 #include "world/announced_throw.h"
 #include "world/character.h"
 #include "world/character_stats.h"
@@ -87,12 +88,20 @@ void Game::onClientState(const ReceivedPacket* packet) {
     auto* controller = dynamic_cast<MovementStateController*>(controllersById[packet->sender]);
     const auto walk = reportedWalks.find(packet->sender);
     if (!figure || !controller || walk == reportedWalks.end() || !figure->isAlive()) return;
-    controller->setState(message->direction, message->moving);
 
-    // The report gives where the figure stood when it was sent, d seconds ago.
-    const float d = std::min(delayOf(message->sendTime), maxReportDelay);
+    // The report gives where the figure stood when it was sent, d seconds ago. Its walk is held
+    // to that send time however long ago it lies (but never later than now): an earlier one only
+    // leaves the figure less time to have walked since the last place taken.
     const std::uint32_t now = timer.getTime();
-    const std::uint32_t sentAt = now - static_cast<std::uint32_t>(std::lround(d * 1000.0f));
+    const bool sentLater = static_cast<std::int32_t>(message->sendTime - now) > 0;
+    const std::uint32_t sentAt = sentLater ? now : message->sendTime;
+    const float d = delayOf(sentAt);
+    // A report sent before the host last placed the figure itself (a round's start, a refused
+    // report) was on its way when the host did: its place and state are of a figure that has been
+    // moved since, and the player's machine learns of the new place in turn. It is passed over
+    // rather than refused, which would tell that machine the place once more.
+    if (walk->second.isOutdated(sentAt)) return;
+    controller->setState(message->direction, message->moving);
     if (!walk->second.take(message->x, message->y, sentAt, now, *figure)) {
         // A place that the figure could not have walked to is dropped, not clamped: the figure
         // keeps the host's place and walks on from there in the reported state. A sender that
@@ -105,17 +114,19 @@ void Game::onClientState(const ReceivedPacket* packet) {
         return;
     }
 
-    // Placed there, at the height that its walk there left it on, the figure walks on by d in
-    // the reported state, step by step as its controller walks it, so that the map stops it where
-    // it stops every figure. (Taking back the walk of the previous state as well would leave it d
-    // seconds of walking short of where its player stopped it.)
+    // Placed there, at the height that its walk there left it on, the figure walks on in the
+    // reported state by as much of d as its player's link shows, step by step as its controller
+    // walks it, so that the map stops it where it stops every figure. (Taking back the walk of the
+    // previous state as well would leave it that much walking short of where its player stopped
+    // it.)
+    const float walkOn = madeUpDelay(d, serverInterface->getRoundTrip(packet->sender));
     figure->setPosition(message->x, message->y, walk->second.height());
-    figure->rewindTime(d);
+    figure->rewindTime(walkOn);
     if (message->moving == 0) {
-        figure->stand(d, true);
+        figure->stand(walkOn, true);
         return;
     }
-    for (float left = d; left > 0.0f; left -= stepSeconds)
+    for (float left = walkOn; left > 0.0f; left -= stepSeconds)
         figure->move(message->direction, std::min(left, stepSeconds), true);
 }
 

@@ -10,13 +10,19 @@
 
 namespace {
 
-// The margin: a previous report that came up to this much later than its send time shows (its
-// delay jittered, or a lost datagram was sent again) leaves this much more walk in the next, and
-// half a tile covers a step that a collision took back on one machine and not on the other. The
-// same lateness holds for a change of the figure: the player's machine learns of it a delay after
-// the host made it, and walks in the figure's old speed and gait until then.
-constexpr float lateReportSeconds = 0.25f;
-constexpr float marginTiles = 0.5f;
+// A change of the figure reaches the player's machine a delay after the host made it: until then
+// that machine walks the figure in its old speed and gait.
+constexpr float lateChangeSeconds = 0.25f;
+
+// The margin (see ReportedWalk::margin): room for what honest play leaves beyond the walk that
+// the send times allow. The library's clock offset moves when a better sample of the link comes,
+// which shifts the send times by a few hundredths of a second, and a step that a collision took
+// back on one machine and not on the other differs by a step's walk. Honest players walked by
+// held arrow keys over a map with heights, on a link of 80 ms (give or take 40) each way with
+// 5 % loss, with viruses starting and ending and at the power-ups' top speed of 5, used at most
+// 0.19 tile of it (0.6 tile at a speed of 3, 0.8 at 5).
+constexpr float marginTiles = 0.3f;
+constexpr float marginSeconds = 0.1f;
 
 // The most forms that a walk keeps. A figure's speed and gait change a few times a round; a
 // player silent through more changes than this loses the oldest, whose time then counts for no
@@ -58,7 +64,11 @@ float reachOf(const std::vector<Spell>& spells) {
 
 }  // namespace
 
-ReportedWalk::ReportedWalk(Character& figure, std::uint32_t at) : at(at) {
+float ReportedWalk::margin(float speed) {
+    return marginTiles + marginSeconds * speed;
+}
+
+ReportedWalk::ReportedWalk(Character& figure, std::uint32_t at) : at(at), placedAt(at) {
     restart(figure, at);
 }
 
@@ -81,24 +91,22 @@ bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, std::uint32_
     // has no part in it; the last one before runs to the report.
     std::vector<Spell> spells;
     std::vector<GaitStretch> stretches;
-    float fastest = 0.0f;
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const float from = std::clamp(secondsAfterAt(forms[i].since), 0.0f, walkSeconds);
         const bool last = i + 1 == forms.size() || secondsAfterAt(forms[i + 1].since) > walkSeconds;
-        const float to =
-            last ? walkSeconds
-                 : std::clamp(secondsAfterAt(forms[i + 1].since) + lateReportSeconds, from,
-                              walkSeconds);
+        const float to = last ? walkSeconds
+                              : std::clamp(secondsAfterAt(forms[i + 1].since) + lateChangeSeconds,
+                                           from, walkSeconds);
         spells.push_back({from, to, forms[i].speed});
         stretches.push_back({forms[i].gait, last ? std::numeric_limits<float>::infinity()
                                                  : forms[i].speed * (to - from)});
-        fastest = std::max(fastest, forms[i].speed);
         if (last) break;
     }
 
     const float beyondWalk = std::abs(toX - x) + std::abs(toY - y) - reachOf(spells);
-    const float margin = fastest * lateReportSeconds + marginTiles;
-    if (!(beyondWalk <= margin - marginSpent)) return false;
+    // The margin at the speed that the figure had when the report was sent: a speed that it had
+    // before a change counts in the walk until the change's lateness is over, and no further.
+    if (!(beyondWalk <= margin(spells.back().speed) - marginSpent)) return false;
     const std::optional<float> height = Character::canWalk(stretches, z, x, y, toX, toY);
     if (!height) return false;
     marginSpent = std::max(0.0f, marginSpent + beyondWalk);
@@ -110,11 +118,16 @@ bool ReportedWalk::take(float toX, float toY, std::uint32_t sentAt, std::uint32_
     return true;
 }
 
+bool ReportedWalk::isOutdated(std::uint32_t sentAt) const {
+    return isLater(placedAt, sentAt);
+}
+
 void ReportedWalk::restart(Character& figure, std::uint32_t when) {
     const Rect& here = *figure.getPosition();
     x = here.x;
     y = here.y;
     z = figure.getZ();
+    placedAt = when;
     if (isLater(when, at)) at = when;
     follow(figure, when);
     forgetPastForms();
@@ -125,6 +138,6 @@ float ReportedWalk::secondsAfterAt(std::uint32_t t) const {
 }
 
 void ReportedWalk::forgetPastForms() {
-    while (forms.size() > 1 && secondsAfterAt(forms[1].since) + lateReportSeconds <= 0.0f)
+    while (forms.size() > 1 && secondsAfterAt(forms[1].since) + lateChangeSeconds <= 0.0f)
         forms.erase(forms.begin());
 }

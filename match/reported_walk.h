@@ -14,11 +14,6 @@
 
 class Character;
 
-// The longest delay (seconds) of a movement report that the host makes up for. A report that took
-// longer comes over no working connection, and its send time is its sender's own word: a delay
-// made up without a bound would have the figure walk any distance at once.
-inline constexpr float maxReportDelay = 1.0f;
-
 class ReportedWalk {
 public:
     // The figure stands where it stands at the clock time `at` (ticks), with the speed and gait
@@ -35,11 +30,12 @@ public:
     // The walk's length is counted along the map's axes, the figure's own ways, against the
     // speed that the figure had at each moment since the last place taken; a speed that it had
     // before a change counts until a quarter of a second after it, as the player's machine
-    // learns of the change a delay later than the host made it. A margin covers a report that
-    // came later than the one before it. The margin is one for the whole walk, given back only by
-    // time in which the figure walked less than it could: a margin for each report would let a
-    // quick run of reports carry the figure any distance. A send time before the last one taken
-    // counts as that one, and a position that is no number is never reached.
+    // learns of the change a delay later than the host made it. The place may lie beyond that
+    // walk by the margin at the speed that the figure had when the report was sent. The margin is
+    // one for the whole walk, given back only by time in which the figure walked less than it
+    // could: a margin for each report would let a quick run of reports carry the figure any
+    // distance. A send time before the last one taken counts as that one, and a position that is
+    // no number is never reached.
     // The way there must also be one that the figure could walk on the host's map by its own
     // steps (Character::canWalk) from the height it stood at on the last place taken, in the
     // gaits that it had in turn, each for no more of the walk than its speed covers in that gait's
@@ -47,8 +43,17 @@ public:
     // report lies straight along an axis from the one before.
     bool take(float x, float y, std::uint32_t sentAt, std::uint32_t now, Character& figure);
 
+    // How far (tiles) the places that a figure of the speed reports may lie beyond its walk, all
+    // reports together.
+    static float margin(float speed);
+
     // The height at which the figure stands on the last place taken.
     float height() const { return z; }
+
+    // Whether a report sent at the clock time sentAt came before the host last placed the figure
+    // itself (the round placed it, or a report was refused): it gives a place of the figure that
+    // the host has replaced since, and that the player's machine replaces as it learns of it.
+    bool isOutdated(std::uint32_t sentAt) const;
 
     // From here on the figure is counted from the host's own place at the time `at` (a report
     // was refused); the margin stays as spent.
@@ -71,6 +76,8 @@ private:
     float y;
     float z;
     std::uint32_t at;
+    // When the host last placed the figure itself.
+    std::uint32_t placedAt;
     // In the order of their times; the first is the one that the figure may have had at `at`.
     std::vector<Form> forms;
     // How much of the margin (tiles) the walk so far has taken.

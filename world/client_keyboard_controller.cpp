@@ -1,6 +1,7 @@
 #include "client_keyboard_controller.h"
 
 #include "character.h"
+#include "framework/globals.h"
 #include "match/game.h"
 #include "match/game_messages.h"
 #include "virus.h"
@@ -10,6 +11,12 @@ ClientKeyboardController::ClientKeyboardController(Character* character, const i
 
 void ClientKeyboardController::reportMovement(std::uint8_t direction, std::uint8_t moving) {
     ClientStateMessage message;
+    // The report gives the figure's place at the start of the fixed step that is running, and
+    // carries that step's time. A machine that fell behind runs its late steps in one pass, long
+    // after their time: stamped with the clock's reading, a report at the first of them would
+    // claim the place for a later time than the figure had it, and the host would see the walk
+    // of the steps that follow in too short a time.
+    message.sendTime = lastStepTime;
     message.direction = direction;
     message.moving = moving;
     game->sendClientState(message);

@@ -42,6 +42,11 @@ bool ZekServer::isRunning() { return isOpen(); }
 
 bool ZekServer::postStart() { return isRunning(); }
 
+std::uint32_t ZekServer::getRoundTrip(std::uint16_t player) {
+    if (player >= roundTrips_.size()) return 0;
+    return roundTrips_[player].load(std::memory_order_relaxed);
+}
+
 void ZekServer::begin() { admission_.attach(host_); }
 
 void ZekServer::handle(const ENetEvent& event) {
@@ -123,6 +128,9 @@ void ZekServer::onReceive(ENetPeer* peer, std::uint8_t channel, ENetPacket* pack
         // A joining machine has no business sending Accept; such frames fall through unhandled.
         if (const auto frame = decodeControlFrame(packet->data, packet->dataLength)) {
             handleClockFrame(*link, *frame);
+            if (link->clock.synced())
+                roundTrips_[indexOf(*link)].store(GameClock::ticks(link->clock.roundTrip()),
+                                                  std::memory_order_relaxed);
             acceptWhenSynced(*link);
         }
         return;
@@ -174,6 +182,7 @@ std::uint16_t ZekServer::indexOf(const Link& link) const {
 }
 
 void ZekServer::unlink(Link& link) {
+    roundTrips_[indexOf(link)].store(0, std::memory_order_relaxed);
     link.peer->data = nullptr;
     link = Link{};
 }

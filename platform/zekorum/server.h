@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include "admission.h"
 #include "endpoint.h"
@@ -24,6 +25,7 @@ public:
     std::uint16_t getHostIdBase() override;
     bool isRunning() override;
     bool postStart() override;
+    std::uint32_t getRoundTrip(std::uint16_t player) override;
 
 private:
     void begin() override;
@@ -48,6 +50,8 @@ private:
     // Fixed at start; the service thread reads them.
     std::size_t slots_ = 0;
     std::array<Link, maxClients> links_{};
+    // Each link's round trip in ticks, for the game's thread; 0 while the link has no clock sample.
+    std::array<std::atomic<std::uint32_t>, maxClients> roundTrips_{};
     Admission admission_{&ZekServer::isReported};
 };
 

@@ -62,6 +62,11 @@ public:
     virtual bool isRunning() = 0;
     // Called right after start; there is nothing left to do by then. Answers isRunning().
     virtual bool postStart() = 0;
+    // The round trip of the player's connection in game clock ticks, as this host measured it: the
+    // shortest of its recent clock exchanges with that machine, the one that places the machine's
+    // send times in our clock. No send time that the machine writes into its messages changes it.
+    // 0 for an index without a connection.
+    virtual std::uint32_t getRoundTrip(std::uint16_t player) = 0;
 };
 
 // A joining machine.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,10 +84,16 @@ public:
     std::uint16_t getHostIdBase() override { return 14; }
     bool isRunning() override { return running; }
     bool postStart() override { return running; }
+    std::uint32_t getRoundTrip(std::uint16_t player) override {
+        const auto found = roundTrips.find(player);
+        return found == roundTrips.end() ? 0 : found->second;
+    }
 
     FakePackets packets;
     std::vector<SentMessage> sent;
     bool running = false;
+    // The round trip (ticks) that each player's link shows; 0 for one not listed.
+    std::map<std::uint16_t, std::uint32_t> roundTrips;
 };
 
 class FakeClient : public ZekClientInterface {

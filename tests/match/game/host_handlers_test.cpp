@@ -148,6 +148,7 @@ TEST_F(HostTest, MovementReportsThatNoPeerSendsOrAboutTheHostChangeNothing) {
 
 TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItIs) {
     const float speed = statsOf(guestFigure).speed;
+    const float margin = ReportedWalk::margin(speed);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // Reports as the guest's last came the given seconds ago, each sent ticksAgo before it is
     // handled, from the figure at (2.0, 0.2).
@@ -160,10 +161,10 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
     } cases[] = {
         {"a walk of two seconds", 2.0f, 2.0f + 2.0f * speed, 0.2f, 0, true},
         {"along both axes", 2.0f, 2.0f + speed, 0.2f + speed * 0.9f, 0, true},
-        {"a quarter of a second more", 2.0f, 2.0f + 2.25f * speed + 0.4f, 0.2f, 0, true},
+        {"just within the margin", 2.0f, 2.0f + 2.0f * speed + margin - 0.05f, 0.2f, 0, true},
         {"nine tiles in two seconds", 2.0f, 11.0f, 0.2f, 0, false},
         {"a tile at once", 0.0f, 3.5f, 0.2f, 0, false},
-        {"nine tiles, sent a minute ago", 2.0f, 11.0f, 0.2f, 60000, false},
+        {"nine tiles, sent a second ago", 2.0f, 11.0f, 0.2f, 1000, false},
         {"no number", 2.0f, nan, 0.2f, 0, false},
     };
     for (const auto& c : cases) {
@@ -184,11 +185,74 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
     receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
     receive(clientState(DownRight, 0, 2.0f + 0.5f * speed, 0.2f, 0), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+}
 
-    // A send time long past does not walk the figure on by more than a second.
-    lastReportedSecondsAgo(2.0f);
-    receive(clientState(DownRight, 1, 3.0f, 0.2f, 3600000), guest);
-    EXPECT_NEAR(guestFigure->getPosition()->x, 3.0f + 1.0f * speed, 0.05f);
+// A report that was on its way when the host last placed the figure itself gives a place of a
+// figure that has been moved since: one sent before the round placed it, which may lie near the
+// new place by chance, and the reports that followed a refused one before its machine heard of
+// it. The host passes them over: it neither takes their place or state nor tells the machine
+// its place again.
+TEST_F(HostTest, MovementReportSentBeforeTheHostLastPlacedTheFigureIsPassedOver) {
+    const float speed = statsOf(guestFigure).speed;
+    // The round placed the figure half a second ago; the report is a second old.
+    lastReportedSecondsAgo(0.5f);
+    receive(clientState(DownRight, 1, 2.3f, 0.2f, 1000), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+    EXPECT_EQ(guestController()->isMoving(), 0);
+    EXPECT_TRUE(testServer().sent.empty());
+
+    // A refused report, then the next that its machine sent before it heard of the refusal.
+    receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
+    ASSERT_EQ(hostMessageKinds(), std::vector<int>{26});
+    receive(clientState(UpLeft, 1, 9.0f, 0.2f, 20), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+    EXPECT_EQ(guestController()->getDirection(), DownRight);
+    EXPECT_EQ(hostMessageKinds(), std::vector<int>{26});
+
+    // Sent after that, a report is held to the walk from the host's place as ever.
+    testServer().sent.clear();
+    lastReportedSecondsAgo(1.0f);
+    receive(clientState(DownRight, 0, 2.0f + 0.5f * speed, 0.2f), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f + 0.5f * speed);
+    EXPECT_TRUE(testServer().sent.empty());
+}
+
+// After placing the figure where a walking report puts it, the host walks it on by the report's
+// delay as far as the player's link shows it: half the round trip that the host measured, and a
+// jitter allowance of 0.15 s. A report stamped old on a fast link (to be ahead of its own reports,
+// out of a blast) walks it no farther than that; over a link that really delays every report, the
+// whole delay is made up.
+TEST_F(HostTest, MovementReportIsMadeUpForAsFarAsThePlayersLinkShows) {
+    const float speed = statsOf(guestFigure).speed;
+    const struct {
+        const char* name;
+        std::uint32_t roundTrip;  // ticks
+        std::uint32_t ticksAgo;
+        float walkedOn;  // seconds
+    } cases[] = {
+        {"a fresh report on a fast link", 0, 100, 0.1f},
+        {"stamped a second old on a fast link", 0, 1000, 0.15f},
+        {"stamped an hour old on a fast link", 0, 3600000, 0.15f},
+        {"a link that delays reports half a second", 1000, 500, 0.5f},
+        {"that link, a report late by its jitter", 1000, 640, 0.64f},
+        {"that link, stamped older than its jitter", 1000, 900, 0.65f},
+        {"a link of two seconds' round trip", 2000, 1100, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testServer().roundTrips[guest] = c.roundTrip;
+        testServer().sent.clear();
+        // A run of reports, each a quarter of a second's walk on from where the host has the
+        // figure a second before its send time, is made up for alike.
+        guestFigure->setPosition(0.5f, 0.2f);
+        for (int report = 0; report < 2; ++report) {
+            lastReportedSecondsAgo(1.0f + static_cast<float>(c.ticksAgo) * 0.001f);
+            const float x = guestFigure->getPosition()->x + 0.25f * speed;
+            receive(clientState(DownRight, 1, x, 0.2f, c.ticksAgo), guest);
+            EXPECT_NEAR(guestFigure->getPosition()->x, x + c.walkedOn * speed, 0.01f) << report;
+        }
+        EXPECT_TRUE(testServer().sent.empty());
+    }
 }
 
 // On map 0 a pillar four levels high stands on tile (9, 2) in flat ground, and tiles (2, 2) and
@@ -309,12 +373,61 @@ TEST_F(HostTest, AFigureThatGrewBackBesideHigherGroundIsNotLiftedOntoItByAReport
     expectReportTaken(false, {8.75f, 2.25f}, {9.2f, 2.25f});
 }
 
-// The margin serves the whole walk, not each report: neither a quick run of reports a tile apart
-// nor reports that alternate an old send time with a new one carry the figure farther than the
-// margin (a quarter of a second's walk and half a tile) beyond what it could have walked.
+// What honest play leaves beyond the walk is small: the margin is 0.6 tile at the figure's
+// speed of 3, and it is counted at the speed that the figure had when the report was sent. A
+// report right after a stop may lie that far on and no farther; a slowed figure keeps its old
+// speed for the quarter of a second in which its player's machine may not know of the virus yet,
+// and beyond that only by the slow speed's margin. Each walk starts `since` seconds before its
+// report, from (2.0, 0.2), with the margin given back; a slowed figure caught the virus at the
+// start.
+TEST_F(HostTest, MovementReportMayLieTheMarginBeyondItsWalkAtTheSpeedOfItsSendTime) {
+    const float speed = statsOf(guestFigure).speed;
+    const float slowSpeed = Virus::slowSpeed;
+    ASSERT_FLOAT_EQ(ReportedWalk::margin(speed), 0.6f);
+    const float afterStop = 0.05f * speed + ReportedWalk::margin(speed);
+    const float slowMargin = ReportedWalk::margin(slowSpeed);
+    const struct {
+        const char* name;
+        bool slowed;
+        float since;
+        float walked;  // tiles along the row
+        bool taken;
+    } walks[] = {
+        {"right after a stop, at the margin", false, 0.05f, afterStop - 0.01f, true},
+        {"right after a stop, beyond the margin", false, 0.05f, afterStop + 0.05f, false},
+        {"right after a stop, a tile on", false, 0.05f, 1.2f, false},
+        {"slowed, its first second at the slow speed", true, 1.0f,
+         0.25f * speed + 0.75f * slowSpeed, true},
+        {"slowed, half a second at the old speed", true, 0.5f, 0.5f * speed, true},
+        {"slowed, at the old speed beyond the slow margin", true, 0.5f,
+         0.25f * speed + 0.25f * slowSpeed + slowMargin + 0.05f, false},
+        {"slowed, its first second at the old speed", true, 1.0f, 1.0f * speed, false},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        guestFigure->setPosition(2.0f, 0.2f);
+        lastReportedSecondsAgo(walk.since);
+        if (walk.slowed) {
+            // A virus of no life ends in the figure's next update.
+            guestFigure->setVirus(new Virus(Slowdown, guestFigure, 0.0f));
+            inspect().reportedWalks().at(guest).follow(
+                *guestFigure, timer.getTime() - static_cast<std::uint32_t>(walk.since * 1000));
+        }
+        testServer().sent.clear();
+        receive(clientState(DownRight, 0, 2.0f + walk.walked, 0.2f), guest);
+        expectReportTaken(walk.taken, {2.0f, 0.2f}, {2.0f + walk.walked, 0.2f});
+        guestFigure->update(stepSeconds);
+        ASSERT_EQ(guestFigure->getVirus(), nullptr);
+    }
+}
+
+// The margin serves the whole walk, not each report: neither a quick run of reports a third of
+// the margin apart nor reports that alternate an old send time with a new one carry the figure
+// farther than the margin beyond what it could have walked.
 TEST_F(HostTest, QuickOrBackdatedRunsOfReportsTakeTheMarginOnlyOnce) {
     const float speed = statsOf(guestFigure).speed;
-    const float farthest = 2.0f + 0.25f * speed + 0.5f;
+    const float margin = ReportedWalk::margin(speed);
+    const float farthest = 2.0f + margin;
     const struct {
         const char* name;
         std::uint32_t oddTicksAgo;
@@ -324,21 +437,21 @@ TEST_F(HostTest, QuickOrBackdatedRunsOfReportsTakeTheMarginOnlyOnce) {
         guestFigure->setPosition(2.0f, 0.2f);
         lastReportedSecondsAgo(0.0f);
         for (int report = 1; report <= 12; ++report)
-            receive(clientState(DownRight, 0, 2.0f + 0.9f * static_cast<float>(report), 0.2f,
-                                report % 2 == 1 ? run.oddTicksAgo : 0),
+            receive(clientState(DownRight, 0, 2.0f + margin / 3.0f * static_cast<float>(report),
+                                0.2f, report % 2 == 1 ? run.oddTicksAgo : 0),
                     guest);
         EXPECT_LE(guestFigure->getPosition()->x, farthest);
     }
     // Time in which the figure walked less than it could gives the margin back: a report a
-    // second after the last takes a tile of margin, one more a second later walked half the
-    // way, and the next at once takes a tile again.
+    // second after the last takes most of the margin, one more a second later walked half the
+    // way, and the next at once takes most of the margin again.
     guestFigure->setPosition(2.0f, 0.2f);
     lastReportedSecondsAgo(2.0f);
-    float x = 2.0f + speed + 1.0f;
+    float x = 2.0f + speed + margin - 0.1f;
     receive(clientState(DownRight, 0, x, 0.2f, 1000), guest);
     x += 0.5f * speed;
     receive(clientState(DownRight, 0, x, 0.2f), guest);
-    x += 1.0f;
+    x += margin - 0.1f;
     receive(clientState(DownRight, 0, x, 0.2f), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, x);
 }

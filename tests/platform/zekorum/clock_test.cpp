@@ -1,6 +1,7 @@
 // Timestamped messages arrive with their send time in the receiver's game clock: the offset of
 // the NTP-style exchange, the choice of the fastest round trip, the refusal of absurd samples,
-// and the clamp to the arrival; end to end over a link slow enough for a missing sync to show.
+// and the clamp to the arrival; end to end over a link slow enough for a missing sync to show, and
+// the round trip that the host measures of each joining machine.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -210,6 +211,29 @@ TEST(ZekorumClock, SendTimesArriveInTheReceiversClockOverASlowLink) {
         ASSERT_TRUE(future);
         EXPECT_LE(static_cast<std::int32_t>(stampOf(*future) - ticksAt(nanoseconds() + c.hostShift)), 0);
     }
+}
+
+// The host measures each joining machine's round trip itself: it is there when the game hears of
+// the machine, it holds at least the link's two ways, and it is 0 for an index without a
+// connection, also once the machine has left.
+TEST(ZekorumClock, HostMeasuresTheRoundTripOfEachJoiningMachine) {
+    constexpr auto delay = 100ms;
+    const auto linkTicks = static_cast<std::uint32_t>(2 * delay.count() * 1024 / 1000);
+    Server server = makeServer();
+    const std::uint16_t port = startServer(*server);
+    EXPECT_EQ(server->getRoundTrip(0), 0u);
+    Relay relay(port, delay);
+    Client client = makeClient();
+    ASSERT_EQ(join(*server, *client, relay.port()), 0);
+    EXPECT_GE(server->getRoundTrip(0), linkTicks);
+    EXPECT_EQ(server->getRoundTrip(1), 0u);
+    EXPECT_EQ(server->getRoundTrip(noPlayerId), 0u);
+
+    client->disconnect();
+    const auto left = next(*server);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->id(), NetEvent::PlayerDisconnected);
+    EXPECT_EQ(server->getRoundTrip(0), 0u);
 }
 
 }  // namespace

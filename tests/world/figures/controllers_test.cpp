@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "figures_fixture.h"
+#include "framework/globals.h"
 #include "world/client_keyboard_controller.h"
 #include "world/dead_reckoning_controller.h"
 #include "world/homing_bomb.h"
@@ -193,14 +194,26 @@ TEST_F(ControllersTest, TheJoiningPlayersControllerReportsChangesAndAsksForBombs
     network->client.ownIndex = 0;
     ClientKeyboardController controller(figure, keys);
     GameInspector{*game}.ownController() = &controller;
+    // A machine that fell behind runs its steps in a burst, half a second after their time, and
+    // counts each step's time on as the main loop does.
+    const std::uint32_t savedStepTime = lastStepTime;
+    const std::uint32_t firstStep = timer.getTime() - 500;
+    lastStepTime = firstStep;
+    const auto runSteps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            controller.update(dt);
+            lastStepTime += stepTicks;
+        }
+    };
 
     press(SDL_SCANCODE_DOWN);
-    for (int i = 0; i < 5; ++i) controller.update(dt);
+    runSteps(5);
     press(SDL_SCANCODE_RIGHT);  // turns DownRight while walking
-    for (int i = 0; i < 5; ++i) controller.update(dt);
+    runSteps(5);
     release(SDL_SCANCODE_RIGHT);
     release(SDL_SCANCODE_DOWN);
-    for (int i = 0; i < 5; ++i) controller.update(dt);
+    runSteps(5);
+    lastStepTime = savedStepTime;
 
     const auto reports = sentOfKind(network->client.sent, 25);
     ASSERT_EQ(reports.size(), 3u);
@@ -208,7 +221,8 @@ TEST_F(ControllersTest, TheJoiningPlayersControllerReportsChangesAndAsksForBombs
         std::uint8_t direction, moving;
         float x, y;
     };
-    // Each report carries the position from before the step of its update.
+    // Each report carries the position from before the step of its update, and that step's
+    // time: the host holds the walk between two reports to the time between them.
     const float walked = 5 * dt * speed;
     const Expected expected[] = {{DownLeft, 1, 3.0f, 1.0f},
                                  {DownRight, 1, 3.0f, 1.0f + walked},
@@ -218,6 +232,9 @@ TEST_F(ControllersTest, TheJoiningPlayersControllerReportsChangesAndAsksForBombs
         const auto& bytes = reports[static_cast<std::size_t>(i)].bytes;
         ASSERT_EQ(bytes.size(), 16u);
         EXPECT_EQ(bytes[0], 11);
+        const std::uint32_t sendTime =
+            bytes[1] | bytes[2] << 8 | bytes[3] << 16 | static_cast<std::uint32_t>(bytes[4]) << 24;
+        EXPECT_EQ(sendTime, firstStep + static_cast<std::uint32_t>(5 * i) * stepTicks);
         EXPECT_EQ(bytes[6], expected[i].direction);
         EXPECT_EQ(bytes[7], expected[i].moving);
         EXPECT_FLOAT_EQ(floatAt(bytes, 8), expected[i].x);

@@ -1,0 +1,28 @@
+// How much of a movement report's delay the host makes up for, walking the figure on from the
+// reported place. The delay is the host's clock minus the report's send time, and the send time is
+// its sender's word: a sender that stamped its reports old on a fast link would have the host walk
+// its figure ahead of every place that it reported, out of a blast that its own reports walk into.
+// The host makes up for no more than the player's link shows: half the round trip that the host
+// measures itself (the library places a sender's times in our clock as if both ways took half of
+// it, so that an honest report's delay comes to about that), and the jitter of a bad link on top.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+// The longest delay (seconds) of a movement report that the host makes up for. A report that took
+// longer comes over no working connection.
+inline constexpr float maxReportDelay = 1.0f;
+
+// How much later than half its link's round trip an honest report may come (seconds): a link whose
+// delay varies by 40 ms each way, and whose shortest round trip set the clocks, delivers a report
+// up to about 80 ms later than that, and a busy machine's pass adds a few fixed steps.
+inline constexpr float reportJitterSeconds = 0.15f;
+
+// The seconds that the host walks a figure on after placing it where a report sent `delay`
+// seconds ago put it, over a link of the measured round trip (clock ticks, counted as
+// milliseconds as the match counts every delay).
+inline float madeUpDelay(float delay, std::uint32_t roundTripTicks) {
+    const float linkDelay = static_cast<float>(roundTripTicks) * 0.001f / 2.0f;
+    return std::min({delay, linkDelay + reportJitterSeconds, maxReportDelay});
+}
