@@ -101,8 +101,14 @@ void Game::onClientState(const ReceivedPacket* packet) {
     // moved since, and the player's machine learns of the new place in turn. It is passed over
     // rather than refused, which would tell that machine the place once more.
     if (walk->second.isOutdated(sentAt)) return;
+    const float linkSeconds = linkDelay(serverInterface->getRoundTrip(packet->sender));
+    const bool taken = walk->second.take(message->x, message->y, sentAt, now, *figure);
+    // So is a refused place of a report that its machine sent before it could have learnt of the
+    // host's placing: the old round's place, or a walk on from the place that a refusal replaced.
+    const auto learnTicks = static_cast<std::uint32_t>(std::lround(linkSeconds * 1000.0f));
+    if (!taken && walk->second.isOutdated(sentAt - learnTicks)) return;
     controller->setState(message->direction, message->moving);
-    if (!walk->second.take(message->x, message->y, sentAt, now, *figure)) {
+    if (!taken) {
         // A place that the figure could not have walked to is dropped, not clamped: the figure
         // keeps the host's place and walks on from there in the reported state. A sender that
         // reports such places has none better to offer. The player's own machine, which walks
@@ -119,7 +125,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
     // walks it, so that the map stops it where it stops every figure. (Taking back the walk of the
     // previous state as well would leave it that much walking short of where its player stopped
     // it.)
-    const float walkOn = madeUpDelay(d, serverInterface->getRoundTrip(packet->sender));
+    const float walkOn = std::min(d, linkSeconds);
     figure->setPosition(message->x, message->y, walk->second.height());
     figure->rewindTime(walkOn);
     if (message->moving == 0) {

@@ -19,10 +19,13 @@ inline constexpr float maxReportDelay = 1.0f;
 // up to about 80 ms later than that, and a busy machine's pass adds a few fixed steps.
 inline constexpr float reportJitterSeconds = 0.15f;
 
-// The seconds that the host walks a figure on after placing it where a report sent `delay`
-// seconds ago put it, over a link of the measured round trip (clock ticks, counted as
-// milliseconds as the match counts every delay).
-inline float madeUpDelay(float delay, std::uint32_t roundTripTicks) {
-    const float linkDelay = static_cast<float>(roundTripTicks) * 0.001f / 2.0f;
-    return std::min({delay, linkDelay + reportJitterSeconds, maxReportDelay});
+// The longest that the host believes a message to take over a link of the measured round trip
+// (clock ticks, counted as milliseconds as the match counts every delay), in seconds: half the
+// round trip, the jitter on top, and never more than maxReportDelay. The host makes up for so much
+// of a report's delay, walking the figure on from the reported place, and the player's machine
+// learns of what the host did within so much.
+inline float linkDelay(std::uint32_t roundTripTicks) {
+    const float halfRoundTrip = static_cast<float>(roundTripTicks) * 0.001f / 2.0f;
+    return std::min(halfRoundTrip + reportJitterSeconds, maxReportDelay);
 }
+

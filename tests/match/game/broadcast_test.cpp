@@ -54,7 +54,13 @@ TEST_F(BroadcastTest, PlayerStatesGoToAllButTheirPlayerInTheFirstPassAfterEachPe
 // stands: a joining machine walks neither its copy nor its own figure on past the host's place.
 TEST_F(BroadcastTest, FigureThatDiedWalkingIsReportedStandingToEveryMachine) {
     // The guest walks and dies: its controller keeps the last report, which said it walks.
-    receive(messageBytes(ClientStateMessage{.direction = DownRight, .moving = 1, .x = 3.0f}), 0);
+    const Rect& place = *game->getCharacter(0)->getPosition();
+    receive(messageBytes(ClientStateMessage{.sendTime = timer.getTime(),
+                                            .direction = DownRight,
+                                            .moving = 1,
+                                            .x = place.x,
+                                            .y = place.y}),
+            0);
     game->getCharacter(0)->kill();
     step();
     testServer().sent.clear();

@@ -59,9 +59,20 @@ protected:
                                                .y = y});
     }
 
-    // The guest's last report (or the round's start) lies the given seconds back, its figure
-    // where it stands now: it may have walked that long since.
+    // The guest's last report lies the given seconds back, its figure where it stands now: it may
+    // have walked that long since. The round placed it long before.
     void lastReportedSecondsAgo(float seconds) {
+        const std::uint32_t now = timer.getTime();
+        const std::uint32_t reportedAt = now - static_cast<std::uint32_t>(seconds * 1000.0f);
+        const Rect& here = *guestFigure->getPosition();
+        ReportedWalk walk(*guestFigure, reportedAt - placedTicksBefore);
+        ASSERT_TRUE(walk.take(here.x, here.y, reportedAt, now, *guestFigure));
+        inspect().reportedWalks().insert_or_assign(guest, walk);
+    }
+
+    // The host placed the guest's figure where it stands now the given seconds ago (the round
+    // began), and had no report of it since.
+    void placedSecondsAgo(float seconds) {
         inspect().reportedWalks().insert_or_assign(
             guest, ReportedWalk(*guestFigure, timer.getTime() -
                                                   static_cast<std::uint32_t>(seconds * 1000.0f)));
@@ -96,6 +107,8 @@ protected:
     }
 
     Character* guestFigure = nullptr;
+    // How long before the guest's last report the round placed its figure.
+    static constexpr std::uint32_t placedTicksBefore = 60000;
 };
 
 TEST_F(HostTest, MovementReportPlacesTheFigureAndReplaysTheDelayInTheReportedState) {
@@ -189,19 +202,30 @@ TEST_F(HostTest, MovementReportBeyondWhatTheFigureCouldHaveWalkedKeepsItWhereItI
 
 // A report that was on its way when the host last placed the figure itself gives a place of a
 // figure that has been moved since: one sent before the round placed it, which may lie near the
-// new place by chance, and the reports that followed a refused one before its machine heard of
-// it. The host passes them over: it neither takes their place or state nor tells the machine
-// its place again.
+// new place by chance, one of the old round's places sent before its machine heard of the new
+// round, and the reports that followed a refused one before its machine heard of it. The host
+// passes them over: it neither takes their place or state nor tells the machine its place again.
 TEST_F(HostTest, MovementReportSentBeforeTheHostLastPlacedTheFigureIsPassedOver) {
     const float speed = statsOf(guestFigure).speed;
     // The round placed the figure half a second ago; the report is a second old.
-    lastReportedSecondsAgo(0.5f);
+    placedSecondsAgo(0.5f);
     receive(clientState(DownRight, 1, 2.3f, 0.2f, 1000), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
     EXPECT_EQ(guestController()->isMoving(), 0);
     EXPECT_TRUE(testServer().sent.empty());
 
+    // Sent after the round placed the figure, but before its machine could have heard of that
+    // (half the round trip and the jitter allowance: 0.25 s here), a place that the figure cannot
+    // have walked to is the old round's: passed over as well.
+    testServer().roundTrips[guest] = 200;
+    placedSecondsAgo(0.2f);
+    receive(clientState(DownRight, 1, 9.0f, 0.2f, 10), guest);
+    EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
+    EXPECT_EQ(guestController()->isMoving(), 0);
+    EXPECT_TRUE(testServer().sent.empty());
+
     // A refused report, then the next that its machine sent before it heard of the refusal.
+    placedSecondsAgo(0.5f);
     receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
     ASSERT_EQ(hostMessageKinds(), std::vector<int>{26});
     receive(clientState(UpLeft, 1, 9.0f, 0.2f, 20), guest);
