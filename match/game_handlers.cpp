@@ -101,11 +101,12 @@ void Game::onClientState(const ReceivedPacket* packet) {
     // moved since, and the player's machine learns of the new place in turn. It is passed over
     // rather than refused, which would tell that machine the place once more.
     if (walk->second.isOutdated(sentAt)) return;
-    const float linkSeconds = linkDelay(serverInterface->getRoundTrip(packet->sender));
     const bool taken = walk->second.take(message->x, message->y, sentAt, now, *figure);
-    // So is a refused place of a report that its machine sent before it could have learnt of the
-    // host's placing: the old round's place, or a walk on from the place that a refusal replaced.
-    const auto learnTicks = static_cast<std::uint32_t>(std::lround(linkSeconds * 1000.0f));
+    // So is a refused place of a report sent within the longest delay after the host's placing,
+    // before its machine may have learnt of it: the old round's place, or a walk on from the place
+    // that a refusal replaced. (A round's start that was lost and sent again comes later than the
+    // link's usual delay.) A place that is still refused after that is refused as ever.
+    const auto learnTicks = static_cast<std::uint32_t>(std::lround(maxReportDelay * 1000.0f));
     if (!taken && walk->second.isOutdated(sentAt - learnTicks)) return;
     controller->setState(message->direction, message->moving);
     if (!taken) {
@@ -125,7 +126,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
     // walks it, so that the map stops it where it stops every figure. (Taking back the walk of the
     // previous state as well would leave it that much walking short of where its player stopped
     // it.)
-    const float walkOn = std::min(d, linkSeconds);
+    const float walkOn = std::min(d, linkDelay(serverInterface->getRoundTrip(packet->sender)));
     figure->setPosition(message->x, message->y, walk->second.height());
     figure->rewindTime(walkOn);
     if (message->moving == 0) {

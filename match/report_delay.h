@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 
-// The longest delay (seconds) of a movement report that the host makes up for. A report that took
-// longer comes over no working connection.
+// The longest delay (seconds) of a movement report that the host makes up for, and of a message
+// of the host's that a report may not yet know of. A message that took longer comes over no
+// working connection.
 inline constexpr float maxReportDelay = 1.0f;
 
 // How much later than half its link's round trip an honest report may come (seconds): a link whose
@@ -22,8 +23,7 @@ inline constexpr float reportJitterSeconds = 0.15f;
 // The longest that the host believes a message to take over a link of the measured round trip
 // (clock ticks, counted as milliseconds as the match counts every delay), in seconds: half the
 // round trip, the jitter on top, and never more than maxReportDelay. The host makes up for so much
-// of a report's delay, walking the figure on from the reported place, and the player's machine
-// learns of what the host did within so much.
+// of a report's delay, walking the figure on from the reported place.
 inline float linkDelay(std::uint32_t roundTripTicks) {
     const float halfRoundTrip = static_cast<float>(roundTripTicks) * 0.001f / 2.0f;
     return std::min(halfRoundTrip + reportJitterSeconds, maxReportDelay);

@@ -214,18 +214,17 @@ TEST_F(HostTest, MovementReportSentBeforeTheHostLastPlacedTheFigureIsPassedOver)
     EXPECT_EQ(guestController()->isMoving(), 0);
     EXPECT_TRUE(testServer().sent.empty());
 
-    // Sent after the round placed the figure, but before its machine could have heard of that
-    // (half the round trip and the jitter allowance: 0.25 s here), a place that the figure cannot
-    // have walked to is the old round's: passed over as well.
-    testServer().roundTrips[guest] = 200;
-    placedSecondsAgo(0.2f);
+    // Sent after the round placed the figure, but within the longest delay (a second), before its
+    // machine may have heard of that, a place that the figure cannot have walked to is the old
+    // round's: passed over as well.
+    placedSecondsAgo(0.9f);
     receive(clientState(DownRight, 1, 9.0f, 0.2f, 10), guest);
     EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 2.0f);
     EXPECT_EQ(guestController()->isMoving(), 0);
     EXPECT_TRUE(testServer().sent.empty());
 
     // A refused report, then the next that its machine sent before it heard of the refusal.
-    placedSecondsAgo(0.5f);
+    placedSecondsAgo(1.5f);
     receive(clientState(DownRight, 0, 9.0f, 0.2f), guest);
     ASSERT_EQ(hostMessageKinds(), std::vector<int>{26});
     receive(clientState(UpLeft, 1, 9.0f, 0.2f, 20), guest);
