@@ -4,8 +4,10 @@
 // right), and leaving full screen gives back an 800 x 600 window. Each case runs on a virtual
 // display of its own, so that its window manager meets no other test's windows; the local
 // program binds no port.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +39,12 @@ public:
         if (commandOutput("command -v Xvfb").empty()) return;
         int ready[2];
         if (pipe(ready) != 0) return;
+        // One Xvfb start at a time, as tests/with_display takes them: servers that start together
+        // share a cached keymap file that one may read half-written. The server does not inherit
+        // the lock.
+        const int startLock =
+            open("/tmp/pyrelle-xvfb-start.lock", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (startLock >= 0) flock(startLock, LOCK_EX);
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
@@ -58,6 +66,7 @@ public:
             number += byte;
         }
         close(ready[0]);
+        if (startLock >= 0) close(startLock);
         if (!number.empty()) name_ = ":" + number;
         if (!name_.empty()) setenv("DISPLAY", name_.c_str(), 1);
     }
