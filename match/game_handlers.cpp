@@ -106,8 +106,7 @@ void Game::onClientState(const ReceivedPacket* packet) {
     // before its machine may have learnt of it: the old round's place, or a walk on from the place
     // that a refusal replaced. (A round's start that was lost and sent again comes later than the
     // link's usual delay.) A place that is still refused after that is refused as ever.
-    const auto learnTicks = static_cast<std::uint32_t>(std::lround(maxReportDelay * 1000.0f));
-    if (!taken && walk->second.isOutdated(sentAt - learnTicks)) return;
+    if (!taken && walk->second.isOutdated(sentAt - maxReportDelayTicks)) return;
     controller->setState(message->direction, message->moving);
     if (!taken) {
         // A place that the figure could not have walked to is dropped, not clamped: the figure

@@ -14,6 +14,7 @@
 // of the host's that a report may not yet know of. A message that took longer comes over no
 // working connection.
 inline constexpr float maxReportDelay = 1.0f;
+inline constexpr auto maxReportDelayTicks = static_cast<std::uint32_t>(maxReportDelay * 1000.0f);
 
 // How much later than half its link's round trip an honest report may come (seconds): a link whose
 // delay varies by 40 ms each way, and whose shortest round trip set the clocks, delivers a report
@@ -28,4 +29,3 @@ inline float linkDelay(std::uint32_t roundTripTicks) {
     const float halfRoundTrip = static_cast<float>(roundTripTicks) * 0.001f / 2.0f;
     return std::min(halfRoundTrip + reportJitterSeconds, maxReportDelay);
 }
-

@@ -55,8 +55,8 @@ std::vector<std::pair<int, int>> ringOffsets(int ring) {
 Point Map::takeStartingPlace(float side) {
     std::optional<Point> place = takeRandomSpawnPoint();
     if (!place) {
-        const std::vector<Point> anchors =
-            fileSpawnPoints.empty() ? std::vector<Point>{firstTileCentre} : fileSpawnPoints;
+        static const std::vector<Point> firstTile{firstTileCentre};
+        const std::vector<Point>& anchors = fileSpawnPoints.empty() ? firstTile : fileSpawnPoints;
         const std::size_t first = placesNearSpawnPoints++ % anchors.size();
         for (std::size_t i = 0; i < std::min(anchors.size(), spawnPointsTried) && !place; ++i)
             place = freeGroundNear(anchors[(first + i) % anchors.size()], side);
