@@ -96,8 +96,9 @@ ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) {
     std::string text;
     const std::string failure = readText(text);
     if (!failure.empty()) {
-        std::fputs((fileName + ": " + failure + "; the game plays with the defaults\n").c_str(),
-                   stderr);
+        const std::string said =
+            fileName + ": " + failure + "; the game plays with its built-in values\n";
+        std::fputs(said.c_str(), stderr);
         return;
     }
     // An editor may begin a UTF-8 file with a byte-order mark; it is no part of the first line.
@@ -127,7 +128,7 @@ std::string ConfigFile::readText(std::string& text) const {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
                                                          std::fclose);
     if (file == nullptr) {
-        // A missing file is an empty configuration: the build writes one with the defaults.
+        // A missing file is an empty configuration: the build writes one.
         return errno == ENOENT ? "" : std::string("cannot be read: ") + std::strerror(errno);
     }
     char chunk[4096];

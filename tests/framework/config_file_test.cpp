@@ -226,7 +226,7 @@ TEST_F(ConfigFileTest, AFileThatCannotBeReadOrIsNoTextIsNamedAndEveryKeyGivesIts
         ::testing::internal::CaptureStderr();
         ConfigFile config(path.string());
         EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  path.string() + ": " + c.said + "; the game plays with the defaults\n");
+                  path.string() + ": " + c.said + "; the game plays with its built-in values\n");
         int hp = -1;
         ::testing::internal::CaptureStderr();
         config.getNumber("Character", "hp", hp, 1, NumberRange::atLeast(1));

@@ -203,8 +203,8 @@ TEST_F(ProgramTest, ADamagedSoundOrMapEndsTheProgramWithItsReason) {
 }
 
 // Settings that make no sense are named with their file, section, key and value, a settings file
-// that cannot be read with the reason, and the game plays with the defaults: map 0, and figures
-// alive, with 1 hit point and a speed of 3.
+// that cannot be read with the reason, and the game plays with its built-in values: map 0, and
+// figures alive, with 1 hit point and a speed of 3.
 TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefaults) {
     const struct {
         const char* settings;  // null: a folder in the file's place
@@ -218,7 +218,7 @@ TEST_F(ProgramTest, SettingsThatMakeNoSenseAreNamedAndTheFiguresPlayWithTheDefau
          "pyrelle.cfg: section \"Character\", key \"speed\": \"-5\" lies outside what the game "
          "can play with (above 0 and at most 12.5); the game plays with 3\n"},
         {nullptr,
-         "pyrelle.cfg: cannot be read: Is a directory; the game plays with the defaults\n"},
+         "pyrelle.cfg: cannot be read: Is a directory; the game plays with its built-in values\n"},
     };
     copyGameData(directory);
     for (const auto& c : cases) {

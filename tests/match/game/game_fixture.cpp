@@ -14,6 +14,7 @@
 #include "framework/texture_set.h"
 #include "framework/tez_exception.h"
 #include "match/game_messages.h"
+#include "platform/win32/performance_counter_hold.h"
 #include "sound/sound_system.h"
 #include "world/character.h"
 #include "world/particle.h"
@@ -56,9 +57,13 @@ void GameTest::SetUp() {
     TestServer::startWorks = true;
     // Every test draws the random numbers that a program draws first, whatever ran before it.
     seedRandom(1);
+    // The game clock stands still for the test: a message stamped some ticks back is that many
+    // ticks old when the match takes it, however long this machine took in between.
+    win32::holdPerformanceCounter();
 }
 
 void GameTest::TearDown() {
+    win32::releasePerformanceCounter();
     endGame();
     destroy(keyboard);
     SharedMainWindowFixture::TearDown();

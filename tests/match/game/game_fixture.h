@@ -2,7 +2,7 @@
 // on the headless SDL drivers, in the run directory with the game's own data, and a match object
 // in the role of a test's choosing, built on the stand-ins of the networking library. The window,
 // devices, sounds and textures are loaded once for the test suite; the keyboard and the match are
-// made anew for each test.
+// made anew for each test. The game clock stands still during each test.
 #pragma once
 
 #include <cstdint>

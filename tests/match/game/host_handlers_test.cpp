@@ -242,9 +242,10 @@ TEST_F(HostTest, MovementReportSentBeforeTheHostLastPlacedTheFigureIsPassedOver)
 
 // After placing the figure where a walking report puts it, the host walks it on by the report's
 // delay as far as the player's link shows it: half the round trip that the host measured, and a
-// jitter allowance of 0.15 s. A report stamped old on a fast link (to be ahead of its own reports,
-// out of a blast) walks it no farther than that; over a link that really delays every report, the
-// whole delay is made up.
+// jitter allowance of 0.15 s, 0.35 s at most. A report stamped old on a fast link (to be ahead of
+// its own reports, out of a blast) walks it no farther than that; over a bad link that really
+// delays every report, the whole delay is made up; a link that looks slower (a machine can hold
+// back its clock answers to look so) gets no more than the ceiling.
 TEST_F(HostTest, MovementReportIsMadeUpForAsFarAsThePlayersLinkShows) {
     const float speed = statsOf(guestFigure).speed;
     const struct {
@@ -256,10 +257,11 @@ TEST_F(HostTest, MovementReportIsMadeUpForAsFarAsThePlayersLinkShows) {
         {"a fresh report on a fast link", 0, 100, 0.1f},
         {"stamped a second old on a fast link", 0, 1000, 0.15f},
         {"stamped an hour old on a fast link", 0, 3600000, 0.15f},
-        {"a link that delays reports half a second", 1000, 500, 0.5f},
-        {"that link, a report late by its jitter", 1000, 640, 0.64f},
-        {"that link, stamped older than its jitter", 1000, 900, 0.65f},
-        {"a link of two seconds' round trip", 2000, 1100, 1.0f},
+        {"a bad link that delays reports 0.15 s", 300, 150, 0.15f},
+        {"that link, a report late by its jitter", 300, 270, 0.27f},
+        {"that link, stamped older than its jitter", 300, 500, 0.3f},
+        {"a link of a second's round trip", 1000, 500, 0.35f},
+        {"a link of two seconds' round trip", 2000, 1100, 0.35f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
+#include "platform/win32/performance_counter_hold.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -27,6 +29,23 @@ TEST(PerformanceCounter, AdvancesAtItsFrequency) {
     double seconds = static_cast<double>(after.QuadPart - before.QuadPart) / frequency.QuadPart;
     EXPECT_GE(seconds, 0.019);
     EXPECT_LT(seconds, 5.0);
+}
+
+TEST(PerformanceCounter, HeldStandsStillOnEveryThreadUntilReleased) {
+    LARGE_INTEGER held;
+    LARGE_INTEGER later;
+    LARGE_INTEGER onAnotherThread;
+    LARGE_INTEGER released;
+    win32::holdPerformanceCounter();
+    ASSERT_TRUE(QueryPerformanceCounter(&held));
+    Sleep(20);
+    ASSERT_TRUE(QueryPerformanceCounter(&later));
+    std::thread([&] { QueryPerformanceCounter(&onAnotherThread); }).join();
+    win32::releasePerformanceCounter();
+    ASSERT_TRUE(QueryPerformanceCounter(&released));
+    EXPECT_EQ(later.QuadPart, held.QuadPart);
+    EXPECT_EQ(onAnotherThread.QuadPart, held.QuadPart);
+    EXPECT_GE(released.QuadPart - held.QuadPart, 19000000);  // the 20 ms slept, in nanoseconds
 }
 
 }  // namespace
