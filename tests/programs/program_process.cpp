@@ -18,6 +18,9 @@ ProgramRun startProgram(const std::string& program, const std::string& workingDi
                         const std::string& networkNamespace) {
     ProgramRun run;
     run.stderrPath = workingDirectory + "/stderr.txt";
+    // Emptied here, before the program exists, so that no read of the file from now on finds
+    // what an earlier run in the folder said.
+    const int err = open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(workingDirectory.c_str()) != 0) _exit(127);
@@ -26,7 +29,6 @@ ProgramRun startProgram(const std::string& program, const std::string& workingDi
             const int space = open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (space < 0 || setns(space, CLONE_NEWNET) != 0) _exit(126);
         }
-        int err = open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int null = open("/dev/null", O_RDWR);
         dup2(err, STDERR_FILENO);
         dup2(null, STDOUT_FILENO);
@@ -40,6 +42,7 @@ ProgramRun startProgram(const std::string& program, const std::string& workingDi
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    if (err >= 0) close(err);
     run.pid = pid;
     return run;
 }

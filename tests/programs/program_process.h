@@ -11,11 +11,13 @@
 
 struct ProgramRun {
     pid_t pid = -1;
-    std::string stderrPath;
+    std::string stderrPath;  // "stderr.txt" in the working directory
 };
 
 // Starts the program; variables mapped to nullopt are removed from the environment. With a
-// network namespace named (one that `ip netns` keeps), the program runs inside it.
+// network namespace named (one that `ip netns` keeps), the program runs inside it. Its standard
+// error is emptied before the program starts, so that it holds this run's words alone, also where
+// an earlier run in the same folder said something.
 ProgramRun startProgram(const std::string& program, const std::string& workingDirectory,
                         const std::map<std::string, std::optional<std::string>>& environment,
                         const std::string& networkNamespace = "");

@@ -364,11 +364,11 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
         }
         ProgramRun run = startProgram(programPath("pyrelle-local"), directory.string(),
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}});
-        // Still running a while after it has found no device: the missing device ended nothing.
+        // The missing device ended nothing: the main loop runs and answers, and SIGTERM, sent
+        // only then, finds the program's handler set.
         ASSERT_TRUE(says(run, "silent device", 60s)) << readFile(run.stderrPath);
-        std::this_thread::sleep_for(3s);
-        int status = 0;
-        ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << readFile(run.stderrPath);
+        ASSERT_TRUE(stateOnceInItsLoop(run, directory, 60s).has_value())
+            << readFile(run.stderrPath);
         kill(run.pid, SIGTERM);
         std::optional<int> exitCode = waitForExit(run, 60s);
         ASSERT_TRUE(exitCode.has_value());
@@ -378,6 +378,28 @@ TEST_F(ProgramTest, WithoutAnAudioDevicePlaysOnSilentlyAndSaysSoOnce) {
         EXPECT_NE(errors.find("silent device"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("silent device"), errors.rfind("silent device")) << errors;
         EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    }
+}
+
+// A program started again in the folder of an earlier run, and slow to start (a wrapper holds it
+// back for 4 s): the words waited for are the new run's, never those that the earlier run left.
+// Each run's missing audio driver is named in its words.
+TEST_F(ProgramTest, TheWordsWaitedForAreThoseOfTheRunJustStarted) {
+    copyGameData(directory);
+    const fs::path slowStart = directory / "slow-start";
+    std::ofstream(slowStart) << "#!/bin/sh\nsleep 4\nexec '" << programPath("pyrelle-local")
+                             << "'\n";
+    fs::permissions(slowStart, fs::perms::owner_exec, fs::perm_options::add);
+    for (const char* driver : {"first-missing-driver", "second-missing-driver"}) {
+        SCOPED_TRACE(driver);
+        ProgramRun run = startProgram(slowStart.string(), directory.string(),
+                                      {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", driver}});
+        ASSERT_TRUE(says(run, "silent device", 60s)) << readFile(run.stderrPath);
+        EXPECT_NE(readFile(run.stderrPath).find(driver), std::string::npos)
+            << readFile(run.stderrPath);
+        EXPECT_TRUE(stateOnceInItsLoop(run, directory, 60s).has_value());
+        kill(run.pid, SIGTERM);
+        EXPECT_EQ(waitForExit(run, 60s), std::optional<int>(0)) << readFile(run.stderrPath);
     }
 }
 
