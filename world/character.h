@@ -80,11 +80,12 @@ public:
     // Takes back a step of dt in the current direction, without any test.
     void rewindMove(float dt);
     void rewindTime(float dt);
-    // Back to where the figure stood before its last step.
+    // Back to where the figure stood before its last step, or where it was last placed.
     void restorePosition();
     void setPosition(float x, float y);
     // Places the figure standing at the height, as a walk there left it: one that grew where it
-    // overlaps higher ground stays below that ground, as after growing by itself.
+    // overlaps higher ground stays below that ground, as after growing by itself. A placing is no
+    // step: a collision takes the figure back to the place, not to where it stood before.
     void setPosition(float x, float y, float height);
     void setDirection(int direction);
     void stopAnimations();
@@ -123,6 +124,8 @@ private:
     // climbs or not.
     enum class StepOutcome { Taken, OffTheMap, TooHigh };
     static StepOutcome stepOnto(const Rect& tentative, float fromZ, bool climbs);
+    // The figure's square where its last step started (or where it was last placed).
+    Rect rectBeforeStep() const;
     // Where a walk may stand in each of its stretches, kept through its steps.
     class WalkFootings;
     // Takes the footings along a straight line from the one place to the other.

@@ -171,12 +171,11 @@ void Character::onCollision(Entity* other) {
             return;
         }
         // A step into another figure is taken back. Figures that already overlapped before the
-        // step (a shared start, a place reported from another machine) may step out of it, or
-        // along it, but not deeper in: taking back every step of both would hold them in place.
-        const Rect before{previousRect.x, previousRect.y, rect.w, rect.h};
-        const Rect& theirs = *figure->getPosition();
-        const float overlapBefore = overlapArea(before, theirs);
-        if (!(overlapBefore > 0.0f && overlapArea(rect, theirs) <= overlapBefore)) {
+        // step (a shared start, places from another machine) do not hold each other, whatever the
+        // step, until they are apart: taking back their steps would hold a figure in place where
+        // the map's edge or a wall leaves it no step out. Both are judged by where their steps
+        // started, so that they decide alike whichever reacts first.
+        if (overlapArea(rectBeforeStep(), figure->rectBeforeStep()) == 0.0f) {
             restorePosition();
         }
         // The host passes a virus on with its remaining life and announces it.

@@ -55,6 +55,9 @@ void Character::move(int newDirection, float dt, bool addMoveTime) {
         moveTime += dt;
     }
     direction = newDirection;
+    // Where the step starts, and where a refused step leaves the figure standing: a collision
+    // takes the figure back there, and tells from there whether it overlapped another figure.
+    previousRect = rect;
     Rect tentative = movedBy(rect, newDirection, dt * stats.speed);
     switch (stepOnto(tentative, z, getGait().climbs)) {
         case StepOutcome::OffTheMap:
@@ -63,7 +66,6 @@ void Character::move(int newDirection, float dt, bool addMoveTime) {
             stopAnimations();
             break;
         case StepOutcome::Taken:
-            previousRect = rect;
             rect = tentative;
             z = static_cast<float>(game->getMap()->maxHeightUnder(rect));
             animation.play();
@@ -96,6 +98,10 @@ void Character::rewindTime(float dt) {
     moveTime -= dt;
 }
 
+Rect Character::rectBeforeStep() const {
+    return {previousRect.x, previousRect.y, rect.w, rect.h};
+}
+
 void Character::restorePosition() {
     rect.x = previousRect.x;
     rect.y = previousRect.y;
@@ -118,7 +124,10 @@ void Character::setPosition(float x, float y, float height) {
     if (game->getMap()->isRectOutside(placed)) {
         return;
     }
+    // A placing is no step: the figure stands where it was placed, and a collision that follows
+    // takes it back to this place, not to where it stood before.
     rect = placed;
+    previousRect = placed;
     z = height;
     setFrames(direction);
 }

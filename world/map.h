@@ -54,9 +54,10 @@ public:
     // spawn point (takeRandomSpawnPoint) while any is left. After that, free ground near the file's
     // spawn points in turn (near the centre of tile (0, 0) for a file without any): the nearest
     // place, within a few tiles, whose square lies on the map, at the height that a figure has on
-    // that spawn point, and clear of the square of every place taken before, so that no two
-    // figures start overlapping. Where no such ground is near, the spawn point itself: figures
-    // that overlap walk apart.
+    // that spawn point, and a figure's side away from the square of every place taken before, so
+    // that no two figures start overlapping and any figure can walk out between two neighbours.
+    // Where no such ground is near, the spawn point itself: the figures there share it and part as
+    // they walk.
     Point takeStartingPlace(float side);
     // The power-ups of the map file by index 0, 1, 2 ... in file order. They are built at the first
     // call, so that a map read for its tiles alone needs none of the graphics that they show with.

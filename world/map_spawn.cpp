@@ -9,11 +9,6 @@
 
 namespace {
 
-// Room between the squares of two figures that start side by side, half a figure's side: the
-// figures' collision test counts touching edges, so squares that only touched would start as
-// figures that block each other, and a figure hemmed in by neighbours could hardly move.
-constexpr float startingGap = 0.25f;
-
 // How far from a spawn point a figure may start (tiles along each axis), and at how many spawn
 // points in turn free ground is looked for (a match has at most 16 players): what a map with no
 // free ground near its spawn points costs stays small however large the map is.
@@ -60,8 +55,8 @@ Point Map::takeStartingPlace(float side) {
         const std::size_t first = placesNearSpawnPoints++ % anchors.size();
         for (std::size_t i = 0; i < std::min(anchors.size(), spawnPointsTried) && !place; ++i)
             place = freeGroundNear(anchors[(first + i) % anchors.size()], side);
-        // A map full of figures at every spawn point's height: they start overlapping, and the
-        // figures' collisions let them walk apart.
+        // A map full of figures at every spawn point's height: they share the spawn point, and
+        // figures that overlap do not hold each other, so they part as they walk.
         if (!place) place = anchors[first];
     }
     startingSquares.push_back(squareAround(*place, side));
@@ -70,7 +65,12 @@ Point Map::takeStartingPlace(float side) {
 
 std::optional<Point> Map::freeGroundNear(Point point, float side) {
     const int height = maxHeightUnder(squareAround(point, side));
-    const float spacing = side + startingGap;
+    // Between the squares of two figures that start side by side lies a figure's side of room: the
+    // figures' collision test counts touching edges, so squares that only touched would start as
+    // figures that block each other, and with less room a figure hemmed in by neighbours could not
+    // walk out between them.
+    const float room = side;
+    const float spacing = side + room;
     // Ring after ring around the point, out to what counts as near.
     const int rings = static_cast<int>(nearSpawnTiles / spacing);
     for (int ring = 0; ring <= rings; ++ring) {

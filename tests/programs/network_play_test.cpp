@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "game_directory.h"
 #include "network_state.h"
@@ -234,10 +235,11 @@ protected:
     // the answer came would carry the figure on for seconds. A press that a busy program missed
     // is made again.
     template <class Test>
-    bool walkUntil(const Machine& player, const std::string& key, const Machine& judge, Test test) {
+    bool walkUntil(const Machine& player, const std::string& key, const Machine& judge, Test test,
+                   std::chrono::milliseconds press = 150ms) {
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         do {
-            holdKey(player.window, key, 150ms);
+            holdKey(player.window, key, press);
             const auto state = stateOf(judge);
             if (state && test(*state)) return true;
         } while (std::chrono::steady_clock::now() < deadline);
@@ -587,6 +589,55 @@ TEST_F(NetworkPlayTest, FivePlayersOnMapZeroAllWalkInTheSecondRound) {
         std::printf("player %d walked %.2f tiles from (%.3f, %.3f)\n", figure, farthest, from.x,
                     from.y);
     }
+}
+
+// A map of one tile with a spawn point: every figure of a round starts on it, and a figure, whose
+// side is half the tile, lies over every other wherever it stands.
+const std::string oneTile = flatMap(1, 1, {{0, 0, 'S'}});
+
+// A joining player walks its figure over the host's, which stands, and stops there; a second
+// joining machine then shows both figures where the host has them. The figures start on one spot:
+// figures that meet as they walk stop at each other on the walker's machine.
+TEST_F(NetworkPlayTest, AFigureThatStandsOverAnotherIsWhereTheHostHasItOnEveryMachine) {
+    mapText = oneTile;
+    Machine host = startHost();
+    Machine walker = join(host, "walker");
+    Machine watcher = launch("pyrelle-client", "watcher", "[Network]\nclientNum=2\n");
+    ASSERT_TRUE(waitForState(
+        host, [](const MatchState& s) { return s.players == Ids{hostId, 0, 1}; }, 60s));
+    // The host loads the map again: a round of all three.
+    ASSERT_TRUE(
+        pressUntil(host, "0", host, [](const MatchState& s) { return s.figures.size() == 3; }));
+    EXPECT_EQ(waitForAgreement(host, walker), "");
+    EXPECT_EQ(waitForAgreement(host, watcher), "");
+    const auto start = stateOf(host);
+    ASSERT_TRUE(start);
+    const FigureState& hosts = start->figures.at(hostId);
+
+    // Short presses, each a third of a figure's side: out to one side of the host's figure, then
+    // back over its middle to the other side.
+    const auto walkerAt = [&](const MatchState& s) { return s.figures.at(0).x - hosts.x; };
+    EXPECT_TRUE(walkUntil(
+        walker, "Right", walker, [&](const MatchState& s) { return walkerAt(s) > 0.1f; }, 60ms));
+    EXPECT_TRUE(walkUntil(
+        walker, "Left", walker, [&](const MatchState& s) { return walkerAt(s) < -0.1f; }, 60ms))
+        << statesNow(host, walker);
+    float last = 1.0f;
+    EXPECT_TRUE(waitForState(
+        walker,
+        [&](const MatchState& s) {
+            const float before = std::exchange(last, walkerAt(s));
+            return before == last;
+        },
+        60s))
+        << "the walker stands";
+    std::this_thread::sleep_for(1s);
+
+    const auto onHost = stateOf(host);
+    const auto onWatcher = stateOf(watcher);
+    ASSERT_TRUE(onHost && onWatcher);
+    EXPECT_EQ(onHost->figures.at(hostId).x, hosts.x) << "the host's figure stood";
+    EXPECT_EQ(disagreement(*onHost, *onWatcher), "") << statesNow(host, watcher);
 }
 
 TEST_F(NetworkPlayTest, PlayerWhoJoinsDuringARoundWaitsForTheNext) {

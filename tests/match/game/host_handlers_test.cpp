@@ -532,18 +532,17 @@ TEST_F(HostTest, FiguresThatShareAPlaceBothWalkApart) {
     EXPECT_FALSE(own->collidesWith(guestFigure));
 }
 
-// A report that ends over the host's figure holds it in place no more: the host's figure walks out
-// of the overlap, or along it, but not deeper in, and once apart it stops at the guest's figure
-// again.
-TEST_F(HostTest, AReportThatEndsOverTheHostsFigureLeavesItFreeToWalkOut) {
+// A report that ends over the host's figure places the guest's figure there for good, and holds
+// the host's figure in place no more: it walks out of the overlap, along it, or through the
+// guest's figure, and once apart it stops at the guest's figure again.
+TEST_F(HostTest, AReportThatEndsOverTheHostsFigureLeavesItFreeToWalkAnyWay) {
     Character* own = game->getCharacter(hostId);
     const struct {
         const char* name;
         SDL_Scancode key;
-        bool walks;
-    } cases[] = {{"away from the guest", SDL_SCANCODE_RIGHT, true},
-                 {"along the guest", SDL_SCANCODE_DOWN, true},
-                 {"deeper in", SDL_SCANCODE_LEFT, false}};
+    } cases[] = {{"away from the guest", SDL_SCANCODE_RIGHT},
+                 {"along the guest", SDL_SCANCODE_DOWN},
+                 {"through the guest", SDL_SCANCODE_LEFT}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         placedAt(own, 4.0f, 0.6f);
@@ -558,11 +557,9 @@ TEST_F(HostTest, AReportThatEndsOverTheHostsFigureLeavesItFreeToWalkOut) {
         pushKey(c.key, false);
         step();
         const Rect& after = *own->getPosition();
-        const float walked = std::abs(after.x - before.x) + std::abs(after.y - before.y);
-        if (c.walks)
-            EXPECT_GT(walked, 0.5f);
-        else
-            EXPECT_LT(walked, 0.2f);
+        EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 0.5f);
+        EXPECT_FLOAT_EQ(guestFigure->getPosition()->x, 3.7f);
+        EXPECT_FLOAT_EQ(guestFigure->getPosition()->y, 0.6f);
     }
     // Apart from the guest's figure, the host's walks into it and stops there.
     placedAt(own, 5.0f, 0.6f);

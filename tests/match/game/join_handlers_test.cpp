@@ -132,6 +132,44 @@ TEST_F(JoinTest, PlayerStateOfTheOwnPlayerOnlyMovesTheOwnFigure) {
     EXPECT_EQ(loggedDelays(), "");
 }
 
+// A figure stands where the host's state places it, over another figure too: the collisions of
+// the updates that follow leave it there, as they leave every placed figure, until it walks. A
+// walking figure is there walked on by the state's delay and by each update's step since. The
+// host's correction of this machine's own figure places it the same way.
+TEST_F(JoinTest, AFigureThatTheHostsStatePlacesOverAnotherStaysWhereTheHostHasIt) {
+    const Rect& hosts = *game->getCharacter(hostId)->getPosition();
+    const float overIt = hosts.x - 0.3f;
+    // Where each figure starts, by player index (other 0, own 1).
+    const float startOf[] = {game->getCharacter(other)->getPosition()->x,
+                             game->getCharacter(own)->getPosition()->x};
+    const struct {
+        const char* name;
+        std::uint8_t player;
+        std::uint8_t moving;
+        float walkedSeconds;
+    } cases[] = {
+        {"another player's figure, standing", other, 0, 0.0f},
+        {"another player's figure, walking on into it", other, 1, 0.1f + 3 * stepSeconds},
+        {"this machine's own figure", own, 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint8_t player : {other, own})
+            receive(playerState(player, startOf[player], DownRight, 0, 0));
+        step(2);
+        Character* figure = game->getCharacter(c.player);
+        ASSERT_FALSE(figure->collidesWith(game->getCharacter(hostId)));
+        receive(playerState(c.player, overIt, DownRight, c.moving, 100));
+        step(3);
+        // Exactly there standing; walking, within the few milliseconds that the delay of a state
+        // handled now may have grown by.
+        EXPECT_NEAR(figure->getPosition()->x, overIt + c.walkedSeconds * statsOf(figure).speed,
+                    c.moving ? 0.02f : 0.0f);
+        EXPECT_FLOAT_EQ(figure->getPosition()->y, 0.1f);
+        EXPECT_FLOAT_EQ(hosts.x, 7.925f) << "the host's figure stands";
+    }
+}
+
 TEST_F(JoinTest, PlayerStatesThatNoHostSendsChangeNothing) {
     Character* figure = game->getCharacter(other);
     const Rect before = *figure->getPosition();

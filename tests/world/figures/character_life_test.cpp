@@ -211,40 +211,80 @@ TEST_F(CharacterLifeTest, FiguresStepBackFromLiveFiguresAndBombsButNotFromDeadOr
     }
 }
 
-// Figures that already overlap (a shared start, a place reported from another machine) part: a
-// step out of the overlap, or along it, is taken; a step deeper into it is taken back, as is any
-// step into a figure that it did not overlap.
-TEST_F(CharacterLifeTest, FiguresThatOverlapMayStepOutOrAlongButNotDeeperIn) {
+// Figures that already overlap before a step (a shared start, a place reported from another
+// machine) do not hold each other: any step that the map allows is taken, deeper in too, also for
+// a figure that the map's edge or a wall leaves no other way. Figures that only touch or lie apart
+// block each other, both of them when both step.
+TEST_F(CharacterLifeTest, FiguresThatOverlapNeverHoldEachOtherAndOthersBlock) {
     Character* figure = placed(0, 3.0f, 1.0f);
     Character* other = newFigure(3.0f, 1.0f);
+    constexpr int stands = -1;
     const struct {
         const char* name;
+        float x, y;
         float otherX, otherY;
         int direction;
+        int otherDirection;
         bool taken;
     } cases[] = {
-        {"on one spot, up left", 3.0f, 1.0f, UpLeft, true},
-        {"on one spot, down right", 3.0f, 1.0f, DownRight, true},
-        {"on one spot, down left", 3.0f, 1.0f, DownLeft, true},
-        {"half over it, away", 3.25f, 1.0f, UpLeft, true},
-        {"half over it, along it", 3.25f, 1.0f, DownLeft, true},
-        {"half over it, deeper in", 3.25f, 1.0f, DownRight, false},
-        {"touching it, along it", 3.5f, 1.0f, DownLeft, false},
-        {"apart from it, into it", 3.5f + dt, 1.0f, DownRight, false},
+        {"on one spot, up left", 3.0f, 1.0f, 3.0f, 1.0f, UpLeft, stands, true},
+        {"on one spot, up right", 3.0f, 1.0f, 3.0f, 1.0f, UpRight, stands, true},
+        {"on one spot, down right", 3.0f, 1.0f, 3.0f, 1.0f, DownRight, stands, true},
+        {"on one spot, down left", 3.0f, 1.0f, 3.0f, 1.0f, DownLeft, stands, true},
+        {"half over it, away", 3.0f, 1.0f, 3.25f, 1.0f, UpLeft, stands, true},
+        {"half over it, along it", 3.0f, 1.0f, 3.25f, 1.0f, DownLeft, stands, true},
+        {"half over it, deeper in", 3.0f, 1.0f, 3.25f, 1.0f, DownRight, stands, true},
+        {"half over it, both deeper in", 3.0f, 1.0f, 3.25f, 1.0f, DownRight, UpLeft, true},
+        // The map's top left corner, the other over it diagonally: every step that leaves the
+        // overlap or keeps it would leave the map.
+        {"in the corner, right into it", 0.021f, 0.021f, 0.32f, 0.345f, DownRight, stands, true},
+        {"in the corner, down into it", 0.021f, 0.021f, 0.32f, 0.345f, DownLeft, stands, true},
+        // The wall of height 3 on its left, the map's edge above it.
+        {"beside a wall, into it", 3.0f, 0.0f, 3.3f, 0.0f, DownRight, stands, true},
+        {"touching it, along it", 3.0f, 1.0f, 3.5f, 1.0f, DownLeft, stands, false},
+        {"touching it, both into each other", 3.0f, 1.0f, 3.5f, 1.0f, DownRight, UpLeft, false},
+        {"apart from it, into it", 3.0f, 1.0f, 3.5f + dt, 1.0f, DownRight, stands, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         other->setPosition(c.otherX, c.otherY);
-        figure->setPosition(3.0f, 1.0f);
+        other->stand(dt, false);
+        figure->setPosition(c.x, c.y);
         figure->stand(dt, false);
         figure->move(c.direction, dt, false);
+        if (c.otherDirection != stands) other->move(c.otherDirection, dt, false);
         const Rect stepped = *figure->getPosition();
+        const Rect otherStepped = *other->getPosition();
+        ASSERT_TRUE(stepped.x != c.x || stepped.y != c.y) << "the map refused the step";
         ASSERT_TRUE(figure->collidesWith(other));
         figure->onCollision(other);
+        other->onCollision(figure);
         const Rect& now = *figure->getPosition();
-        EXPECT_FLOAT_EQ(now.x, c.taken ? stepped.x : 3.0f);
-        EXPECT_FLOAT_EQ(now.y, c.taken ? stepped.y : 1.0f);
+        EXPECT_FLOAT_EQ(now.x, c.taken ? stepped.x : c.x);
+        EXPECT_FLOAT_EQ(now.y, c.taken ? stepped.y : c.y);
+        const Rect& otherNow = *other->getPosition();
+        EXPECT_FLOAT_EQ(otherNow.x, c.taken ? otherStepped.x : c.otherX);
+        EXPECT_FLOAT_EQ(otherNow.y, c.taken ? otherStepped.y : c.otherY);
     }
+}
+
+// A step that the map refuses leaves the figure standing where it is: a figure that walked to the
+// map's edge and presses on still blocks one that steps into it from beside it.
+TEST_F(CharacterLifeTest, AFigurePressingIntoTheMapsEdgeBlocksAnotherThatWasApart) {
+    Character* pressing = placed(0, 0.05f, 1.0f);
+    Character* figure = newFigure(0.53f, 1.0f);
+    figure->stand(dt, false);
+    pressing->move(UpLeft, dt, false);
+    const float atTheEdge = pressing->getPosition()->x;
+    ASSERT_LT(atTheEdge, 0.05f);
+    pressing->move(UpLeft, dt, false);
+    ASSERT_FLOAT_EQ(pressing->getPosition()->x, atTheEdge) << "refused at the map's edge";
+    figure->move(UpLeft, dt, false);
+    ASSERT_TRUE(figure->collidesWith(pressing));
+    figure->onCollision(pressing);
+    pressing->onCollision(figure);
+    EXPECT_FLOAT_EQ(figure->getPosition()->x, 0.53f);
+    EXPECT_FLOAT_EQ(pressing->getPosition()->x, atTheEdge);
 }
 
 TEST_F(CharacterLifeTest, AnExplosionHitsOnlyWhereThisMachineDecidesHits) {

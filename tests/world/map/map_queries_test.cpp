@@ -107,8 +107,11 @@ Rect squareAround(Point centre) {
 }
 
 // Every figure of a round starts on free ground: the spawn points first, then places near them at
-// a spawn point's height, on the map, and overlapping (or touching) no other.
+// a spawn point's height, on the map, with a figure's side of room between it and every other, so
+// that a figure can walk out between any two neighbours.
 TEST(MapStartingPlaces, TheSpawnPointsComeFirstThenFreeGroundNearThemAtTheirHeight) {
+    // Rounded down by a little for the sums of the places' coordinates.
+    const float room = 0.5f - 1e-4f;
     const struct {
         const char* name;
         std::vector<std::string> rows;
@@ -153,8 +156,9 @@ TEST(MapStartingPlaces, TheSpawnPointsComeFirstThenFreeGroundNearThemAtTheirHeig
                 << "figure " << i << " at height " << map->maxHeightUnder(square);
             for (std::size_t j = 0; j < squares.size(); ++j) {
                 const Rect& other = squares[j];
-                const bool apart = square.x > other.x + other.w || other.x > square.x + square.w ||
-                                   square.y > other.y + other.h || other.y > square.y + square.h;
+                const bool apart =
+                    square.x >= other.x + other.w + room || other.x >= square.x + square.w + room ||
+                    square.y >= other.y + other.h + room || other.y >= square.y + square.h + room;
                 EXPECT_TRUE(apart) << "figures " << i << " and " << j;
             }
             squares.push_back(square);
