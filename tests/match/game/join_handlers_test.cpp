@@ -161,10 +161,10 @@ TEST_F(JoinTest, AFigureThatTheHostsStatePlacesOverAnotherStaysWhereTheHostHasIt
         ASSERT_FALSE(figure->collidesWith(game->getCharacter(hostId)));
         receive(playerState(c.player, overIt, DownRight, c.moving, 100));
         step(3);
-        // Exactly there standing; walking, within the few milliseconds that the delay of a state
-        // handled now may have grown by.
+        // Exactly there standing; walking, as far as the summed steps round (the clock stands
+        // still, so the state's delay is the 100 ticks it was stamped with).
         EXPECT_NEAR(figure->getPosition()->x, overIt + c.walkedSeconds * statsOf(figure).speed,
-                    c.moving ? 0.02f : 0.0f);
+                    c.moving ? 1e-4f : 0.0f);
         EXPECT_FLOAT_EQ(figure->getPosition()->y, 0.1f);
         EXPECT_FLOAT_EQ(hosts.x, 7.925f) << "the host's figure stands";
     }
